@@ -1,0 +1,85 @@
+#include "processor/ParameterTable.h"
+
+#include <cmath>
+
+namespace ParameterTable
+{
+namespace
+{
+struct Entry
+{
+    const char* name;
+    float defaultValue;
+};
+
+constexpr Entry entries[numParameters] = {
+    { "onBypass", 1.0f },
+    { "compressorType", 0.0f },
+    { "linkOn", 0.0f },
+    { "compressor", 0.2f },
+    { "release", 0.5f },
+    { "level", 0.5f },
+};
+
+bool isValid (int index) { return index >= 0 && index < numParameters; }
+} // namespace
+
+const char* name (int index) { return isValid (index) ? entries[index].name : ""; }
+
+float defaultValue (int index) { return isValid (index) ? entries[index].defaultValue : 0.0f; }
+
+juce::String decimalText (float value)
+{
+    const auto hundredths = (long long) std::floor (std::fabs ((double) value) * 1000.0 + 0.5);
+    auto text = juce::String (hundredths / 100) + "." + juce::String (hundredths % 100).paddedLeft ('0', 2);
+    return value < 0.0f ? "-" + text : text;
+}
+
+int modelIndexForType (float typeValue) { return (int) std::ceil (2.0f * typeValue); }
+
+const char* typeText (float typeValue)
+{
+    if (typeValue <= 0.0f)
+        return "VCA";
+    return typeValue <= 0.5f ? "FET" : "Opto";
+}
+
+juce::String text (int index, float value)
+{
+    switch (index)
+    {
+        case onBypass:
+        case linkOn:
+            return value != 0.0f ? "On" : "Off";
+        case compressorType:
+            return typeText (value);
+        case compressor:
+        case release:
+        case level:
+            return decimalText (value);
+        default:
+            return {};
+    }
+}
+
+float valueForText (int index, const juce::String& text)
+{
+    const auto t = text.trim();
+    switch (index)
+    {
+        case onBypass:
+        case linkOn:
+            return t.equalsIgnoreCase ("Off") || t.getFloatValue() == 0.0f ? 0.0f : 1.0f;
+        case compressorType:
+            if (t.equalsIgnoreCase ("VCA"))
+                return 0.0f;
+            if (t.equalsIgnoreCase ("FET"))
+                return 0.5f;
+            if (t.equalsIgnoreCase ("Opto"))
+                return 1.0f;
+            return juce::jlimit (0.0f, 1.0f, t.getFloatValue());
+        default:
+            return juce::jlimit (0.0f, 1.0f, t.getFloatValue() / 10.0f);
+    }
+}
+} // namespace ParameterTable

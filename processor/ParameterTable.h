@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The six host-visible parameters, by index. The same index is used by the host,
+// the editor and the patch document.
+namespace ParameterTable
+{
+enum Index
+{
+    onBypass = 0,
+    compressorType = 1,
+    linkOn = 2,
+    compressor = 3,
+    release = 4,
+    level = 5
+};
+
+constexpr int numParameters = 6;
+
+const char* name (int index);        // "" outside 0 to 5
+float defaultValue (int index);      // 0.0 outside 0 to 5
+juce::String text (int index, float value);
+
+// Two decimals of value * 10, halves rounded up, "-" for negatives.
+juce::String decimalText (float value);
+
+// ceil (2 * type) in single precision: 0 "VCA", 1 "FET", 2 "Opto"; anything else selects no model.
+int modelIndexForType (float typeValue);
+const char* typeText (float typeValue);
+
+// Inverse of text(), for hosts that type values in.
+float valueForText (int index, const juce::String& text);
+} // namespace ParameterTable

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "processor/ParameterTable.h"
+#include "processor/ProgramSlot.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+class ProcessorParameter;
+
+class VantrelTR8140AudioProcessor : public juce::AudioProcessor,
+                                    public juce::Timer
+{
+public:
+    static constexpr int numPrograms = 12;
+
+    VantrelTR8140AudioProcessor();
+    ~VantrelTR8140AudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    bool silenceInProducesSilenceOut() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    // Index-based parameter operations; the parameter objects forward to these.
+    int getNumParameters() override { return ParameterTable::numParameters; }
+    const juce::String getParameterName (int index) override;
+    float getParameter (int index) override;
+    const juce::String getParameterText (int index) override;
+    float getParameterDefaultValue (int index) override;
+    void setParameter (int index, float value) override;
+
+    // Store, notify the host through the parameter object and any other listeners.
+    void setParameterNotifyingHost (int index, float value);
+
+    int getNumPrograms() override { return numPrograms; }
+    int getCurrentProgram() override { return currentProgram.load(); }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    const juce::String getInputChannelName (int channelIndex) const override { return juce::String (channelIndex + 1); }
+    const juce::String getOutputChannelName (int channelIndex) const override { return juce::String (channelIndex + 1); }
+    bool isInputChannelStereoPair (int) const override { return true; }
+    bool isOutputChannelStereoPair (int) const override { return true; }
+
+    void timerCallback() override;
+
+    // For the editor and the preset code; all act on the current program.
+    juce::String getCurrentPresetPath() const;
+    juce::String getPresetPath (int channel) const;
+    void setCurrentPresetPath (const juce::String& path);
+    void copyChannel (int from, int to);
+
+    ProgramSlot& getCurrentProgramSlot() { return programSlots[(size_t) currentProgram.load()]; }
+    ProgramSlot& getProgramSlot (int index) { return programSlots[(size_t) index]; }
+    float getCurrentValue (int index) const { return currentValues[(size_t) index].load(); }
+
+    // Set by the processor, read and cleared by the editor's timer.
+    std::atomic<bool> programChanged { false };
+    std::atomic<bool> parametersChanged { false };
+    std::atomic<bool> channelChanged { false };
+
+private:
+    void restartTypeSwitchTimer();
+
+    std::unique_ptr<juce::XmlElement> heldPatch;
+    std::atomic<int> currentProgram { 0 };
+    std::array<ProgramSlot, numPrograms> programSlots;
+    std::array<std::atomic<float>, ParameterTable::numParameters> currentValues;
+    std::array<ProcessorParameter*, ParameterTable::numParameters> parameterObjects {};
+
+    // A type change that arrived off the message thread: the time it happened, for the audio thread.
+    std::atomic<juce::uint32> typeChangeMillis { 0 };
+    std::atomic<bool> typeChangeOffMessageThread { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelTR8140AudioProcessor)
+};

@@ -1,0 +1,27 @@
+#include "processor/ProcessorParameter.h"
+
+#include "processor/PluginProcessor.h"
+
+ProcessorParameter::ProcessorParameter (VantrelTR8140AudioProcessor& processor, int parameterIndex)
+    : juce::AudioProcessorParameterWithID (juce::ParameterID { ParameterTable::name (parameterIndex) },
+                                           ParameterTable::name (parameterIndex)),
+      owner (processor),
+      index (parameterIndex)
+{
+}
+
+float ProcessorParameter::getValue() const { return owner.getParameter (index); }
+
+void ProcessorParameter::setValue (float newValue) { owner.setParameter (index, newValue); }
+
+float ProcessorParameter::getDefaultValue() const { return ParameterTable::defaultValue (index); }
+
+juce::String ProcessorParameter::getText (float value, int maximumStringLength) const
+{
+    return ParameterTable::text (index, value).substring (0, maximumStringLength);
+}
+
+float ProcessorParameter::getValueForText (const juce::String& text) const
+{
+    return ParameterTable::valueForText (index, text);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class VantrelTR8140AudioProcessor;
+
+// Host-facing parameter object; every call forwards to the processor's own index-based operations,
+// so the host, the editor and the patch loaders share one store.
+class ProcessorParameter : public juce::AudioProcessorParameterWithID
+{
+public:
+    ProcessorParameter (VantrelTR8140AudioProcessor& processor, int index);
+
+    float getValue() const override;
+    void setValue (float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getText (float value, int maximumStringLength) const override;
+    float getValueForText (const juce::String& text) const override;
+
+private:
+    VantrelTR8140AudioProcessor& owner;
+    const int index;
+};

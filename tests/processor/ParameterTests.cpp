@@ -1,0 +1,114 @@
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct TextCase
+{
+    int index;
+    float value;
+    const char* text;
+};
+
+const TextCase textCases[] = {
+    { 0, 1.0f, "On" },   { 0, 0.0f, "Off" },   { 0, 0.3f, "On" },     { 2, 0.0f, "Off" },   { 2, 1.0f, "On" },
+    { 1, 0.0f, "VCA" },  { 1, -0.2f, "VCA" },  { 1, 0.5f, "FET" },    { 1, 0.01f, "FET" },  { 1, 0.51f, "Opto" },
+    { 1, 1.0f, "Opto" }, { 3, 0.2f, "2.00" },  { 4, 0.5f, "5.00" },   { 5, 1.0f, "10.00" }, { 5, 0.0f, "0.00" },
+    { 3, 0.1235f, "1.24" }, { 3, 0.0005f, "0.01" }, { 3, -0.25f, "-2.50" }, { 4, 1.5f, "15.00" },
+};
+
+TEST (Parameters, TextsFollowTheFixedPointAndTypeRules)
+{
+    VantrelTR8140AudioProcessor processor;
+    for (const auto& c : textCases)
+    {
+        processor.setParameter (c.index, c.value);
+        EXPECT_EQ (processor.getParameterText (c.index), juce::String (c.text)) << c.index << " " << c.value;
+        EXPECT_EQ (processor.getParameters()[c.index]->getText (c.value, 1024), juce::String (c.text));
+    }
+}
+
+TEST (Parameters, FreshInstanceReportsNamesDefaultsAndTexts)
+{
+    VantrelTR8140AudioProcessor processor;
+    const char* names[] = { "onBypass", "compressorType", "linkOn", "compressor", "release", "level" };
+    const float defaults[] = { 1.0f, 0.0f, 0.0f, 0.2f, 0.5f, 0.5f };
+    const char* texts[] = { "On", "VCA", "Off", "2.00", "5.00", "5.00" };
+
+    ASSERT_EQ (processor.getParameters().size(), 6);
+    for (int i = 0; i < 6; ++i)
+    {
+        auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[i]);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->paramID, juce::String (names[i]));
+        EXPECT_EQ (parameter->getName (100), juce::String (names[i]));
+        EXPECT_EQ (processor.getParameterName (i), juce::String (names[i]));
+        EXPECT_FLOAT_EQ (processor.getParameter (i), defaults[i]);
+        EXPECT_FLOAT_EQ (processor.getParameterDefaultValue (i), defaults[i]);
+        EXPECT_FLOAT_EQ (parameter->getDefaultValue(), defaults[i]);
+        EXPECT_EQ (processor.getParameterText (i), juce::String (texts[i]));
+        EXPECT_TRUE (parameter->isAutomatable());
+    }
+
+    EXPECT_EQ (processor.getNumPrograms(), 12);
+    for (int p = 0; p < 12; ++p)
+        EXPECT_EQ (processor.getProgramName (p), "Init");
+    EXPECT_EQ (processor.getName(), "Vantrel TR8140");
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+}
+
+TEST (Parameters, OutOfRangeIndicesChangeNothing)
+{
+    VantrelTR8140AudioProcessor processor;
+    processor.parametersChanged = false;
+    for (int index : { -1, 6, 100 })
+    {
+        processor.setParameter (index, 0.7f);
+        EXPECT_EQ (processor.getParameter (index), 0.0f);
+        EXPECT_EQ (processor.getParameterName (index), "");
+        EXPECT_EQ (processor.getParameterDefaultValue (index), 0.0f);
+    }
+    EXPECT_FALSE (processor.parametersChanged.load());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ (processor.getParameter (i), processor.getParameterDefaultValue (i));
+}
+
+TEST (Parameters, ValuesAreStoredUnclampedInBothPlaces)
+{
+    VantrelTR8140AudioProcessor processor;
+    processor.setParameter (1, 1.4f);
+    EXPECT_FLOAT_EQ (processor.getParameter (1), 1.4f);
+    EXPECT_FLOAT_EQ (processor.getCurrentValue (1), 1.4f);
+    EXPECT_EQ (ParameterTable::modelIndexForType (1.4f), 3);
+    EXPECT_TRUE (processor.parametersChanged.load());
+
+    // The parameter object writes through to the processor's store.
+    processor.getParameters()[3]->setValueNotifyingHost (0.75f);
+    EXPECT_FLOAT_EQ (processor.getParameter (3), 0.75f);
+    EXPECT_FLOAT_EQ (processor.getCurrentValue (3), 0.75f);
+}
+
+TEST (Parameters, ModelIndexFollowsTheTypeRule)
+{
+    const std::pair<float, int> cases[] = { { 0.0f, 0 }, { 0.0001f, 1 }, { 0.25f, 1 }, { 0.5f, 1 },
+                                            { 0.51f, 2 }, { 1.0f, 2 },    { 1.4f, 3 },  { -0.4f, 0 } };
+    for (auto [value, index] : cases)
+        EXPECT_EQ (ParameterTable::modelIndexForType (value), index) << value;
+}
+
+TEST (Parameters, TextsParseBack)
+{
+    const TextCase cases[] = { { 1, 0.0f, "VCA" }, { 1, 0.5f, "FET" }, { 1, 1.0f, "Opto" }, { 0, 0.0f, "Off" },
+                               { 2, 1.0f, "On" },  { 3, 0.25f, "2.50" }, { 5, 1.0f, "10.00" } };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (ParameterTable::valueForText (c.index, c.text), c.value) << c.text;
+}
+} // namespace
