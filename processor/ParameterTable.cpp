@@ -30,7 +30,8 @@ float defaultValue (int index) { return isValid (index) ? entries[index].default
 
 juce::String decimalText (float value)
 {
-    const auto hundredths = (long long) std::floor (std::fabs ((double) value) * 1000.0 + 0.5);
+    // Single precision, as the value is stored: 0.1235f shows "1.24".
+    const auto hundredths = (long long) std::floor (std::fabs (value) * 10.0f * 100.0f + 0.5f);
     auto text = juce::String (hundredths / 100) + "." + juce::String (hundredths % 100).paddedLeft ('0', 2);
     return value < 0.0f ? "-" + text : text;
 }
@@ -69,6 +70,8 @@ float valueForText (int index, const juce::String& text)
     {
         case onBypass:
         case linkOn:
+            if (t.equalsIgnoreCase ("On"))
+                return 1.0f;
             return t.equalsIgnoreCase ("Off") || t.getFloatValue() == 0.0f ? 0.0f : 1.0f;
         case compressorType:
             if (t.equalsIgnoreCase ("VCA"))

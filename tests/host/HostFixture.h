@@ -1,0 +1,57 @@
+#pragma once
+
+#include "tools/inspect/PluginHosting.h"
+
+#include <gtest/gtest.h>
+
+// The built bundles, loaded through JUCE's hosting code. Parameterised tests run once per format.
+namespace HostFixture
+{
+inline juce::File vst3Bundle() { return juce::File (VANTREL_VST3_PATH); }
+inline juce::File lv2Bundle() { return juce::File (VANTREL_LV2_PATH); }
+
+inline juce::File bundleFor (const std::string& format) { return format == "VST3" ? vst3Bundle() : lv2Bundle(); }
+
+inline juce::AudioPluginFormatManager& formats()
+{
+    static juce::AudioPluginFormatManager manager;
+    if (manager.getNumFormats() == 0)
+        PluginHosting::addFormats (manager);
+    return manager;
+}
+
+inline std::unique_ptr<juce::AudioPluginInstance> load (const std::string& format, double rate = 48000.0, int block = 512)
+{
+    juce::String error;
+    auto plugin = PluginHosting::load (formats(), bundleFor (format), rate, block, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
+
+inline juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (64) == name)
+            return parameter;
+    return nullptr;
+}
+
+// Prepares, runs the given stereo buffer in place in blocks, releases.
+inline void process (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio, double rate, int block)
+{
+    plugin.setRateAndBufferSizeDetails (rate, block);
+    plugin.prepareToPlay (rate, block);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < audio.getNumSamples(); start += block)
+    {
+        const auto n = std::min (block, audio.getNumSamples() - start);
+        juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
+        plugin.processBlock (view, midi);
+    }
+    plugin.releaseResources();
+}
+} // namespace HostFixture
+
+class EachFormat : public ::testing::TestWithParam<std::string>
+{
+};

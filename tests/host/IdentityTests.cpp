@@ -1,0 +1,145 @@
+#include "tests/host/HostFixture.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <dlfcn.h>
+
+namespace
+{
+using HostFixture::findParameter;
+TEST_P (EachFormat, ReportsIdentityParametersAndPrograms)
+{
+    auto plugin = HostFixture::load (GetParam());
+    ASSERT_NE (plugin, nullptr);
+
+    const auto description = plugin->getPluginDescription();
+    EXPECT_EQ (description.name, "Vantrel TR8140");
+    EXPECT_EQ (description.manufacturerName, "Movira");
+    EXPECT_FALSE (description.isInstrument);
+    const bool isVst3 = GetParam() == "VST3";
+    if (isVst3)
+    {
+        EXPECT_EQ (description.version, "1.0.1");
+        EXPECT_EQ (description.category, "Fx|Dynamics");
+    }
+    EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+    EXPECT_FALSE (plugin->acceptsMidi());
+    EXPECT_TRUE (plugin->hasEditor());
+
+    struct Expected
+    {
+        const char* name;
+        float defaultValue;
+        const char* text;
+    };
+    const Expected expected[] = { { "onBypass", 1.0f, "On" }, { "compressorType", 0.0f, "VCA" }, { "linkOn", 0.0f, "Off" },
+                                  { "compressor", 0.2f, "2.00" }, { "release", 0.5f, "5.00" }, { "level", 0.5f, "5.00" } };
+
+    // The VST3 host keeps our order (the IDs are the indices); the LV2 host lists parameters by their
+    // ID strings and adds the wrapper's own bypass port. LV2 has no value texts.
+    const auto& parameters = plugin->getParameters();
+    for (int i = 0; i < 6; ++i)
+    {
+        auto* parameter = findParameter (*plugin, expected[i].name);
+        ASSERT_NE (parameter, nullptr) << expected[i].name;
+        if (isVst3)
+        {
+            EXPECT_EQ (parameter, parameters[i]);
+            EXPECT_EQ (parameter->getCurrentValueAsText(), expected[i].text) << expected[i].name;
+        }
+        EXPECT_NEAR (parameter->getDefaultValue(), expected[i].defaultValue, 1e-6f) << expected[i].name;
+        EXPECT_NEAR (parameter->getValue(), expected[i].defaultValue, 1e-6f) << expected[i].name;
+    }
+
+    EXPECT_EQ (plugin->getNumPrograms(), 12);
+    for (int p = 0; p < plugin->getNumPrograms(); ++p)
+        EXPECT_EQ (plugin->getProgramName (p), "Init") << p;
+
+    auto* compressor = findParameter (*plugin, "compressor");
+    compressor->setValueNotifyingHost (0.7f);
+    EXPECT_NEAR (compressor->getValue(), 0.7f, 1e-6f);
+    if (isVst3)
+    {
+        EXPECT_EQ (compressor->getCurrentValueAsText(), "7.00");
+    }
+}
+
+TEST_P (EachFormat, PassesABlockOfAudio)
+{
+    auto plugin = HostFixture::load (GetParam());
+    ASSERT_NE (plugin, nullptr);
+
+    juce::AudioBuffer<float> audio (2, 4096);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        for (int c = 0; c < 2; ++c)
+            audio.setSample (c, i, 0.25f * std::sin (0.05f * (float) i + (float) c));
+    HostFixture::process (*plugin, audio, 48000.0, 512);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (audio.getSample (c, i)));
+}
+
+INSTANTIATE_TEST_SUITE_P (Built, EachFormat, ::testing::Values ("VST3", "LV2"));
+
+// Class IDs of the VST2-replacement scheme: "VST" + 'T' (component) or 'E' (controller), the unique ID
+// "Mtr8", then the first nine characters of the plug-in name in lower case; 16 bytes in reading order.
+std::array<unsigned char, 16> expectedClassId (char kind)
+{
+    std::array<unsigned char, 16> id {};
+    const unsigned char prefix[] = { 'V', 'S', (unsigned char) kind, 'M', 't', 'r', '8' };
+    std::copy (std::begin (prefix), std::end (prefix), id.begin());
+    const std::string name = "vantrel t";
+    std::copy (name.begin(), name.end(), id.begin() + 7);
+    return id;
+}
+
+TEST (Vst3Bundle, ClassIdsReplaceTheVst2PlugIn)
+{
+    const auto library = HostFixture::vst3Bundle().getChildFile ("Contents/x86_64-linux/VantrelTR8140.so");
+    ASSERT_TRUE (library.existsAsFile()) << library.getFullPathName();
+
+    void* handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (handle, nullptr) << dlerror();
+    using EntryProc = bool (*) (void*);
+    using FactoryProc = Steinberg::IPluginFactory* (*) ();
+    auto moduleEntry = (EntryProc) dlsym (handle, "ModuleEntry");
+    auto getFactory = (FactoryProc) dlsym (handle, "GetPluginFactory");
+    ASSERT_NE (moduleEntry, nullptr);
+    ASSERT_NE (getFactory, nullptr);
+    ASSERT_TRUE (moduleEntry (handle));
+
+    auto* factory = getFactory();
+    ASSERT_NE (factory, nullptr);
+
+    Steinberg::PFactoryInfo factoryInfo;
+    ASSERT_EQ (factory->getFactoryInfo (&factoryInfo), Steinberg::kResultOk);
+    EXPECT_STREQ (factoryInfo.vendor, "Movira");
+    EXPECT_TRUE ((factoryInfo.flags & Steinberg::PFactoryInfo::kUnicode) != 0);
+
+    int found = 0;
+    for (int i = 0; i < factory->countClasses(); ++i)
+    {
+        Steinberg::PClassInfo info;
+        ASSERT_EQ (factory->getClassInfo (i, &info), Steinberg::kResultOk);
+        const std::string category = info.category;
+        char kind = category == kVstAudioEffectClass ? 'T' : category == kVstComponentControllerClass ? 'E' : 0;
+        if (kind == 0)
+            continue;
+        const auto expected = expectedClassId (kind);
+        EXPECT_TRUE (std::equal (expected.begin(), expected.end(), (const unsigned char*) info.cid)) << category;
+        EXPECT_STREQ (info.name, "Vantrel TR8140");
+        ++found;
+    }
+    EXPECT_EQ (found, 2);
+
+    factory->release();
+    if (auto moduleExit = (bool (*)()) dlsym (handle, "ModuleExit"))
+        moduleExit();
+    dlclose (handle);
+}
+} // namespace
