@@ -8,7 +8,7 @@ double factorial (int n)
 {
     double result = 1.0;
     for (int i = 2; i <= n; ++i)
-        result *= (double) i;
+        result *= (double)i;
     return result;
 }
 

@@ -25,7 +25,7 @@ public:
     void setCutoff (float hz)
     {
         cutoff = hz;
-        const double c = std::exp ((double) hz * -6.283185307179586 / (double) sampleRate);
+        const double c = std::exp ((double)hz * -6.283185307179586 / (double)sampleRate);
         a1 = -c;
         b0 = 1.0 - c;
     }

@@ -30,7 +30,7 @@ public:
     void setCutoff (float hz)
     {
         cutoff = hz;
-        g = std::tan ((double) hz * 3.141592653589793 / (double) sampleRate);
+        g = std::tan ((double)hz * 3.141592653589793 / (double)sampleRate);
         G = 1.0 / (g + 1.0);
     }
 

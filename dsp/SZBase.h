@@ -26,7 +26,7 @@ protected:
 
     Coefficients fromPrototype (const double* denominator, const double* numerator) const
     {
-        const double rate = (double) sampleRate;
+        const double rate = (double)sampleRate;
         const double A0 = bilinearCoefficient (denominator, 2, 0, rate);
         const double A1 = bilinearCoefficient (denominator, 2, 1, rate);
         const double A2 = bilinearCoefficient (denominator, 2, 2, rate);
@@ -60,7 +60,7 @@ public:
         SZBase2s::initCoefficients();
     }
 
-    void onCoefficientsChanged() override {}
+    void onCoefficientsChanged() override { }
 
     void setAnalogCoefficients (const double* denominator, const double* numerator) override
     {
@@ -102,13 +102,13 @@ public:
         SZBase2x::initCoefficients();
     }
 
-    void onCoefficientsChanged() override {}
+    void onCoefficientsChanged() override { }
 
     void setSampleRate (float rate) override
     {
         sampleRate = rate;
         glideLength = rampLengthForRate (rate);
-        glideLengthDouble = (double) glideLength;
+        glideLengthDouble = (double)glideLength;
     }
 
     void setAnalogCoefficients (const double* denominator, const double* numerator) override

@@ -104,8 +104,8 @@ TEST (Filters, HighpassMagnitudeFollowsTheWarpedFirstOrderResponse)
         for (double hz : { 10.0, 100.0, 1000.0, 6000.0, 12000.0 })
         {
             OnePoleHighpass filter;
-            filter.setSampleRate ((float) rate);
-            filter.setCutoff ((float) cutoff);
+            filter.setSampleRate ((float)rate);
+            filter.setCutoff ((float)cutoff);
             const auto gain = ResponseMeasure::gainAt (
                 [&] (double x)
                 {
@@ -113,7 +113,7 @@ TEST (Filters, HighpassMagnitudeFollowsTheWarpedFirstOrderResponse)
                     return x;
                 },
                 hz, rate, 200000);
-            const double t = std::tan (pi * hz / rate), g = std::tan (pi * (float) cutoff / rate);
+            const double t = std::tan (pi * hz / rate), g = std::tan (pi * (float)cutoff / rate);
             EXPECT_NEAR (std::abs (gain), t / std::sqrt (t * t + g * g), 1e-4) << cutoff << " " << hz;
         }
 }
@@ -136,10 +136,10 @@ TEST (Filters, BilinearCoefficientsOfMonomials)
     };
     for (const auto& c : cases)
     {
-        const int order = (int) c.p.size() - 1;
+        const int order = (int)c.p.size() - 1;
         for (int k = 0; k <= order; ++k)
-            EXPECT_NEAR (bilinearCoefficient (c.p.data(), order, k, rate), c.expected[(size_t) k],
-                         1e-12 * std::max (1.0, std::abs (c.expected[(size_t) k])))
+            EXPECT_NEAR (bilinearCoefficient (c.p.data(), order, k, rate), c.expected[(size_t)k],
+                         1e-12 * std::max (1.0, std::abs (c.expected[(size_t)k])))
                 << order << " " << k;
     }
 }
@@ -160,8 +160,8 @@ TEST (Filters, SecondOrderSectionMatchesTheTransformedPrototype)
     {
         SZBase2s fixed;
         SZBase2x gliding;
-        fixed.setSampleRate ((float) rate);
-        gliding.setSampleRate ((float) rate);
+        fixed.setSampleRate ((float)rate);
+        gliding.setSampleRate ((float)rate);
         fixed.setAnalogCoefficients (denominator, numerator);
         gliding.setAnalogCoefficients (denominator, numerator);
         const double expected = std::abs (analogResonantLowpass (w0, q, hz, rate));

@@ -14,7 +14,7 @@ inline std::complex<double> gainAt (const std::function<double (double)>& proces
                                     int periods = 100)
 {
     const double w = 2.0 * pi * hz / rate;
-    const int length = (int) std::lround (periods * rate / hz);
+    const int length = (int)std::lround (periods * rate / hz);
     for (int n = 0; n < settle; ++n)
         process (std::cos (w * n));
     std::complex<double> sum;
