@@ -18,9 +18,9 @@ public:
         initCoefficients();
     }
 
-    virtual void clearState() { }
-    virtual void initCoefficients() { }
-    virtual void update() { }
+    virtual void clearState() {}
+    virtual void initCoefficients() {}
+    virtual void update() {}
 
 protected:
     float sampleRate = 44100.0f;

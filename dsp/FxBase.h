@@ -15,7 +15,10 @@ public:
     virtual void parameterChanged (int slot) = 0;
     virtual float getDefaultParameterValue (int slot) const = 0;
 
-    virtual float getParameter (int slot) const { return parameterValues != nullptr ? parameterValues[slot] : 0.0f; }
+    virtual float getParameter (int slot) const
+    {
+        return parameterValues != nullptr ? parameterValues[slot] : 0.0f;
+    }
 
     virtual float* getParameterValues() const { return parameterValues; }
     virtual const char* getParameterName (int slot) const = 0;

@@ -8,9 +8,9 @@ namespace
 {
 TEST (Framework, RampLengthForRate)
 {
-    const std::pair<float, int> cases[]
-        = { { 22050.0f, 1024 }, { 32000.0f, 1024 }, { 34049.0f, 1024 }, { 34050.0f, 2048 },  { 44100.0f, 2048 },  { 48000.0f, 2048 },
-            { 67999.0f, 2048 }, { 68000.0f, 4096 }, { 96000.0f, 4096 }, { 136000.0f, 8192 }, { 192000.0f, 8192 }, { 384000.0f, 8192 } };
+    const std::pair<float, int> cases[] = { { 22050.0f, 1024 }, { 32000.0f, 1024 },  { 34049.0f, 1024 },  { 34050.0f, 2048 },
+                                            { 44100.0f, 2048 }, { 48000.0f, 2048 },  { 67999.0f, 2048 },  { 68000.0f, 4096 },
+                                            { 96000.0f, 4096 }, { 136000.0f, 8192 }, { 192000.0f, 8192 }, { 384000.0f, 8192 } };
     for (auto [rate, length] : cases)
         EXPECT_EQ (rampLengthForRate (rate), length) << rate;
 }
@@ -20,19 +20,19 @@ struct Recorder : ModuleBase
     std::string calls;
     void clearState() override { calls += "c"; }
     void initCoefficients() override { calls += "i"; }
-    void processStereo (double&, double&) override { }
-    void processMono (double&) override { }
+    void processStereo (double&, double&) override {}
+    void processMono (double&) override {}
 };
 
 struct EmptyModel : ModuleModel
 {
-    void processStereo (float*, float*, int) override { }
-    void processMono (float*, int) override { }
-    void setParameter (int, float) override { }
-    void parameterChanged (int) override { }
+    void processStereo (float*, float*, int) override {}
+    void processMono (float*, int) override {}
+    void setParameter (int, float) override {}
+    void parameterChanged (int) override {}
     float getDefaultParameterValue (int) const override { return 0.0f; }
     const char* getParameterName (int) const override { return ""; }
-    void updateAll() override { }
+    void updateAll() override {}
 };
 
 struct Unnamed : DspBase
