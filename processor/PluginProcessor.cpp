@@ -65,8 +65,10 @@ void VantrelTR8140AudioProcessor::restartTypeSwitchTimer()
 {
     // Starting a JUCE timer takes a lock, so only the message thread does it; a change from
     // the audio thread or a host thread leaves its time for the audio thread to act on.
+    // (MessageManager::isThisTheMessageThread locks too, hence the direct comparison.)
     typeChangeMillis.store (juce::Time::getMillisecondCounter());
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId())
         startTimer (50);
     else
         typeChangeOffMessageThread.store (true);
