@@ -1,6 +1,7 @@
 #include "presets/MoviraPresetMenu.h"
 
 #include "presets/PresetFile.h"
+#include "processor/PatchDocument.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFolder.h"
 
@@ -74,7 +75,7 @@ bool MoviraPresetMenu::savePreset (VantrelTR8140AudioProcessor* processor, const
     if (!PresetFolder::staysInside (getRootFolder(), relativePathFor (path)) || !matchesAnyPattern (file.getFileName(), getWildcard()))
         return false;
 
-    juce::XmlElement document ("moviraPatch");
+    juce::XmlElement document (PatchDocument::rootTag);
     processor->writePatch (document, true);
     const auto written = PresetFile::write (document, file);
 

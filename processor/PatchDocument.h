@@ -5,7 +5,6 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 
