@@ -23,15 +23,14 @@ LampDriver::Solution LampDriver::solve (double firstInputVolts, double secondInp
         const auto t2 = transistor.evaluate (base2, base2 - collectorVolts);
 
         // Collector node, then each base node (currents in amperes).
-        const double f[3] = { lampAmps - t1.collectorAmps - t2.collectorAmps,
-                              (firstInputVolts - base1) / firstBaseResistanceOhms - t1.baseAmps,
-                              (secondInputVolts - base2) / secondBaseResistanceOhms - t2.baseAmps };
-        double j[3][3] = {
-            { lampSiemens + (t1.dCollectorByVbc + t2.dCollectorByVbc) * collectorByLampVolts,
-              -(t1.dCollectorByVbe + t1.dCollectorByVbc), -(t2.dCollectorByVbe + t2.dCollectorByVbc) },
-            { t1.dBaseByVbc * collectorByLampVolts, -1.0 / firstBaseResistanceOhms - (t1.dBaseByVbe + t1.dBaseByVbc), 0.0 },
-            { t2.dBaseByVbc * collectorByLampVolts, 0.0, -1.0 / secondBaseResistanceOhms - (t2.dBaseByVbe + t2.dBaseByVbc) }
-        };
+        const double f[3]
+            = { lampAmps - t1.collectorAmps - t2.collectorAmps, (firstInputVolts - base1) / firstBaseResistanceOhms - t1.baseAmps,
+                (secondInputVolts - base2) / secondBaseResistanceOhms - t2.baseAmps };
+        double j[3][3]
+            = { { lampSiemens + (t1.dCollectorByVbc + t2.dCollectorByVbc) * collectorByLampVolts,
+                  -(t1.dCollectorByVbe + t1.dCollectorByVbc), -(t2.dCollectorByVbe + t2.dCollectorByVbc) },
+                { t1.dBaseByVbc * collectorByLampVolts, -1.0 / firstBaseResistanceOhms - (t1.dBaseByVbe + t1.dBaseByVbc), 0.0 },
+                { t2.dBaseByVbc * collectorByLampVolts, 0.0, -1.0 / secondBaseResistanceOhms - (t2.dBaseByVbe + t2.dBaseByVbc) } };
 
         // The base rows couple only to the lamp voltage: eliminate them into the collector row.
         const double e1 = j[0][1] / j[1][1];
@@ -42,10 +41,10 @@ LampDriver::Solution LampDriver::solve (double firstInputVolts, double secondInp
         double step2 = -(f[2] + j[2][0] * stepLamp) / j[2][2];
 
         const double collectorRise = collectorByLampVolts * stepLamp;
-        const double scale = std::min ({ NewtonLimits::stepScale (lampVolts, stepLamp), NewtonLimits::stepScale (base1, step1),
-                                         NewtonLimits::stepScale (base2, step2),
-                                         NewtonLimits::stepScale (base1 - collectorVolts, step1 - collectorRise),
-                                         NewtonLimits::stepScale (base2 - collectorVolts, step2 - collectorRise) });
+        const double scale
+            = std::min ({ NewtonLimits::stepScale (lampVolts, stepLamp), NewtonLimits::stepScale (base1, step1),
+                          NewtonLimits::stepScale (base2, step2), NewtonLimits::stepScale (base1 - collectorVolts, step1 - collectorRise),
+                          NewtonLimits::stepScale (base2 - collectorVolts, step2 - collectorRise) });
         stepLamp *= scale;
         step1 *= scale;
         step2 *= scale;

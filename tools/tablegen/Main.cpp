@@ -44,17 +44,17 @@ bool writeTransistorTables (const std::string& folder)
     {
         previous = splitter.solve (gridInput (i, transistorPoints), previous);
         failures.note (previous.converged, previous.iterations);
-        collector.push_back ((float) previous.collectorVolts);
-        emitter.push_back ((float) previous.emitterVolts);
+        collector.push_back ((float)previous.collectorVolts);
+        emitter.push_back ((float)previous.emitterVolts);
     }
 
     std::printf ("phase splitter: %d points, %d unconverged, at most %d iterations\n", transistorPoints, failures.count,
                  failures.worstIterations);
     return failures.count == 0
-           && writeTableBlob (folder + "/TransistorBOutput.dat", "TransistorB", transistorPoints, (float) inputMinimumVolts,
-                              (float) inputMaximumVolts, collector)
-           && writeTableBlob (folder + "/TransistorCOutput.dat", "TransistorC", transistorPoints, (float) inputMinimumVolts,
-                              (float) inputMaximumVolts, emitter);
+        && writeTableBlob (folder + "/TransistorBOutput.dat", "TransistorB", transistorPoints, (float)inputMinimumVolts,
+                           (float)inputMaximumVolts, collector)
+        && writeTableBlob (folder + "/TransistorCOutput.dat", "TransistorC", transistorPoints, (float)inputMinimumVolts,
+                           (float)inputMaximumVolts, emitter);
 }
 
 LampDriver::Solution startOfGrid (const LampDriver& driver)
@@ -85,7 +85,7 @@ double fitLampSaturationCurrent (LampDriver driver)
         if (middle <= low || middle >= high)
             break;
         driver.lamp.saturationCurrentAmps = middle;
-        if (lampCurrentAtMaximum (driver) < (double) lampMaximumAmps)
+        if (lampCurrentAtMaximum (driver) < (double)lampMaximumAmps)
             low = middle;
         else
             high = middle;
@@ -99,7 +99,7 @@ bool writeLampTable (const std::string& folder)
     driver.lamp.saturationCurrentAmps = fitLampSaturationCurrent (driver);
     std::printf ("lamp saturation current %.17g A\n", driver.lamp.saturationCurrentAmps);
 
-    std::vector<float> values ((size_t) lampPoints * lampPoints);
+    std::vector<float> values ((size_t)lampPoints * lampPoints);
     Failures failures;
     auto rowStart = startOfGrid (driver);
     for (int row = 0; row < lampPoints; ++row)
@@ -107,20 +107,19 @@ bool writeLampTable (const std::string& folder)
         rowStart = driver.solve (gridInput (row, lampPoints), gridInput (0, lampPoints), rowStart);
         auto solution = rowStart;
         failures.note (solution.converged, solution.iterations);
-        values[(size_t) row * lampPoints] = (float) solution.lampAmps;
+        values[(size_t)row * lampPoints] = (float)solution.lampAmps;
         for (int column = 1; column < lampPoints; ++column)
         {
             solution = driver.solve (gridInput (row, lampPoints), gridInput (column, lampPoints), solution);
             failures.note (solution.converged, solution.iterations);
-            values[(size_t) row * lampPoints + (size_t) column] = (float) solution.lampAmps;
+            values[(size_t)row * lampPoints + (size_t)column] = (float)solution.lampAmps;
         }
     }
 
     std::printf ("lamp driver: %d points, %d unconverged, at most %d iterations\n", lampPoints * lampPoints, failures.count,
                  failures.worstIterations);
     return failures.count == 0
-           && writeTableBlob (folder + "/TABBDOutput.dat", "TABBD", lampPoints, (float) inputMinimumVolts, (float) inputMaximumVolts,
-                              values);
+        && writeTableBlob (folder + "/TABBDOutput.dat", "TABBD", lampPoints, (float)inputMinimumVolts, (float)inputMaximumVolts, values);
 }
 } // namespace
 
@@ -132,7 +131,7 @@ int main (int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    if (! writeTransistorTables (folder) || ! writeLampTable (folder))
+    if (!writeTransistorTables (folder) || !writeLampTable (folder))
     {
         std::fprintf (stderr, "table generation failed\n");
         return 1;
