@@ -43,8 +43,7 @@ public:
         double collectorLeft = left, collectorRight = right;
         collectorCurve.processStereo (collectorLeft, collectorRight);
         emitterCurve.processStereo (left, right);
-        solve (channels[0], collectorLeft, left);
-        solve (channels[1], collectorRight, right);
+        solve (Lanes { collectorLeft, collectorRight }, Lanes { left, right });
     }
 
     // Runs the first channel and stores the result into both.
@@ -54,8 +53,8 @@ public:
         double collector = sample;
         collectorCurve.processMono (collector);
         emitterCurve.processMono (sample);
-        solve (channels[0], collector, sample);
         channels[1] = channels[0];
+        solve (Lanes { collector, collector }, Lanes { sample, sample });
     }
 
     double getControlCurrent (int channel) const { return channels[channel].controlCurrent; }
@@ -91,7 +90,9 @@ private:
             sustainCurrentOhms = sustainTargetOhms;
     }
 
-    void solve (ChannelState& channel, double x1, double x2);
+    // Two channels in the two lanes of a vector register; each lane iterates exactly as it would alone.
+    using Lanes = double __attribute__ ((vector_size (16)));
+    void solve (Lanes x1, Lanes x2);
 
     BossTransistorBTableReader collectorCurve;
     BossTransistorCTableReader emitterCurve;

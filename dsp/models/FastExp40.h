@@ -15,6 +15,19 @@ inline double fastExp40 (double volts)
     return t;
 }
 
+// fastExp40 on two values at once; the clamp makes a base below 0 give 0 as above.
+inline double __attribute__ ((vector_size (16))) fastExp40Lanes (double __attribute__ ((vector_size (16))) volts)
+{
+    using Lanes = double __attribute__ ((vector_size (16)));
+    const Lanes zero = { 0.0, 0.0 };
+    // volts × 40 / 4096 equals volts × (5 / 512) bit for bit: both scalings by 8 and 1/4096 are exact.
+    Lanes t = volts * (5.0 / 512.0) + 1.0;
+    t = t > zero ? t : zero;
+    for (int i = 0; i < 12; ++i)
+        t *= t;
+    return t;
+}
+
 // (scale × fastExp40 (volts))^exponent through logarithms: one log and one exp in place of twelve
 // squarings and a pow, equal to within rounding (about 1e-12 relative), and finite where the power
 // itself would overflow.
