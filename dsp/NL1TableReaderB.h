@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dsp/ModuleBase.h"
+#include "dsp/TableBuffers.h"
+
+// Two-input transfer table with bilinear interpolation, stored row by row (the first input selects the row).
+// Loading (setTable, update) reads the table's source and must run off the audio thread.
+class NL1TableReaderB : public ModuleBase
+{
+public:
+    void processStereo (double&, double&) override { }
+    void processMono (double&) override { }
+
+    void initCoefficients() override { table.ready = false; }
+    void update() override;
+
+    virtual bool setTable (const juce::String& name, bool probeOnly)
+    {
+        table.tableName = name;
+        return table.setTable (probeOnly, readTableSize(), 2);
+    }
+    virtual void swapTable() { table.swap(); }
+    virtual void setOversamplingExponent (int exponent) { table.oversamplingExponent = exponent; }
+    virtual bool loadTable (juce::String name, float* destination) { return table.loadFromFile (name, destination, 2); }
+    virtual int readTableSize() { return TableBuffers::readSizeFromFile (table.tableName); }
+
+    virtual void lookupStereo (double& leftU, double& rightU, double& leftV, double& rightV)
+    {
+        leftU = lookup (leftU, leftV);
+        rightU = lookup (rightU, rightV);
+    }
+
+    virtual void lookupMono (double& u, double& v) { u = lookup (u, v); }
+
+    const float* getActiveTable() const { return table.activeTable; }
+    bool isAvailable() const { return table.available; }
+
+    double lookup (double u, double v) const noexcept
+    {
+        const float* values = table.activeTable;
+        if (values == nullptr)
+            return 0.0;
+
+        const Axis a = axis (u);
+        const Axis b = axis (v);
+        const int d = table.pointsPerAxis;
+        return values[a.lower * d + b.lower] * (1.0 - a.fraction) * (1.0 - b.fraction)
+            + values[a.upper * d + b.lower] * a.fraction * (1.0 - b.fraction)
+            + values[a.lower * d + b.upper] * (1.0 - a.fraction) * b.fraction + values[a.upper * d + b.upper] * a.fraction * b.fraction;
+    }
+
+protected:
+    bool loadFromBlob (const juce::String& name, const void* data, size_t sizeBytes, float* destination)
+    {
+        return table.loadFromMemory (name, data, sizeBytes, destination, 2, false);
+    }
+
+    TableBuffers table;
+
+private:
+    struct Axis
+    {
+        int lower, upper;
+        double fraction;
+    };
+
+    Axis axis (double w) const noexcept
+    {
+        const double position = ((double)table.halfRange + w) * (double)table.scale;
+        if (!(position < (double)table.lastIndex))
+            return { table.lastIndex, table.lastIndex, 0.0 };
+        if (position < 0.0)
+            return { 0, 0, 0.0 };
+        const int index = (int)position;
+        return { index, index + 1, position - index };
+    }
+};

@@ -1,0 +1,110 @@
+#include "dsp/models/BossCompressor.h"
+
+#include "dsp/models/CompressionTaper.h"
+
+#include <cmath>
+
+BossCompressor::BossCompressor()
+{
+    name = "BossCompressor";
+    initialiseModel();
+}
+
+int BossCompressor::warmupStepsForRate (float oversampledRate)
+{
+    const auto sameTime = (int)std::ceil (minimumWarmupSteps * (double)oversampledRate / warmupReferenceRate);
+    return std::max (minimumWarmupSteps, sameTime);
+}
+
+void BossCompressor::setCircuitSampleRate (float oversampledRate)
+{
+    blocking.setSampleRate (oversampledRate);
+    preVcaFilter.setSampleRate (oversampledRate);
+    smoothing.setSampleRate (oversampledRate);
+    detector.setSampleRate (oversampledRate);
+    outputFilter.setSampleRate (oversampledRate);
+    warmupSteps = warmupStepsForRate (oversampledRate);
+}
+
+void BossCompressor::clearCircuitState()
+{
+    blocking.clearState();
+    preVcaFilter.clearState();
+    smoothing.clearState();
+    detector.clearState();
+    outputFilter.clearState();
+    vcaCurrent[0] = warmupVcaCurrent[0];
+    vcaCurrent[1] = warmupVcaCurrent[1];
+}
+
+void BossCompressor::initCircuitCoefficients()
+{
+    blocking.initCoefficients();
+    preVcaFilter.initCoefficients();
+    smoothing.initCoefficients();
+    detector.initCoefficients();
+    outputFilter.initCoefficients();
+    warmupCounter = 0;
+}
+
+void BossCompressor::updateCircuit()
+{
+    blocking.setCutoff (10.0f);
+    smoothing.setCutoff (1061.033f);
+    outputFilter.setCutoff (53.052f);
+    preVcaFilter.update();
+    detector.setRelease (releaseValue);
+    detector.setSustain (compressionTaper (sustainValue));
+    detector.update();
+    runWarmup();
+}
+
+void BossCompressor::runWarmup()
+{
+    // The silent circuit settles from the last snapshot at the present rate; the result is the new snapshot.
+    while (warmupCounter < warmupSteps)
+    {
+        double left = 0.0, right = 0.0;
+        stepStereo<false> (left, right);
+        ++warmupCounter;
+    }
+    if (warmupCounter == warmupSteps)
+    {
+        captureWarmupSnapshot();
+        warmupCounter = warmupSteps + 1;
+        ++warmupsRun;
+    }
+}
+
+void BossCompressor::captureWarmupSnapshot()
+{
+    blocking.captureState();
+    smoothing.captureState();
+    outputFilter.captureState();
+    preVcaFilter.captureSnapshot();
+    detector.captureSnapshot();
+    warmupVcaCurrent[0] = vcaCurrent[0];
+    warmupVcaCurrent[1] = vcaCurrent[1];
+}
+
+void BossCompressor::setCircuitParameter (int slot, float value)
+{
+    if (slot == 2)
+    {
+        releaseValue = value;
+        detector.setRelease (value);
+    }
+    else
+    {
+        sustainValue = value;
+        detector.setSustain (compressionTaper (value));
+    }
+}
+
+void BossCompressor::circuitParameterChanged (int slot)
+{
+    if (slot == 2)
+        detector.releaseChanged();
+    else
+        detector.sustainChanged();
+}

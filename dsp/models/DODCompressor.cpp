@@ -1,0 +1,76 @@
+#include "dsp/models/DODCompressor.h"
+
+#include "dsp/models/CompressionTaper.h"
+
+DODCompressor::DODCompressor()
+{
+    name = "DODCompressor";
+    initialiseModel();
+}
+
+float DODCompressor::compOhmsForValue (float value) { return (1.0f - compressionTaper (value)) * 500000.0f + 22000.0f; }
+
+void DODCompressor::setCircuitSampleRate (float oversampledRate)
+{
+    for (auto& stage : gainStages)
+        stage.setSampleRate (oversampledRate);
+    detector.setSampleRate (oversampledRate);
+    outputFilter.setSampleRate (oversampledRate);
+}
+
+void DODCompressor::clearCircuitState()
+{
+    for (auto& stage : gainStages)
+        stage.clearState();
+    detector.clearState();
+    outputFilter.clearState();
+    controlOhms[0] = controlOhms[1] = DODRectifierLDR::darkOhms;
+}
+
+void DODCompressor::initCircuitCoefficients()
+{
+    for (auto& stage : gainStages)
+        stage.initCoefficients();
+    detector.initCoefficients();
+    outputFilter.initCoefficients();
+}
+
+void DODCompressor::updateCircuit()
+{
+    for (auto& stage : gainStages)
+    {
+        stage.setCompTarget (compOhmsForValue (compValue));
+        stage.jumpToCompTarget();
+    }
+    detector.setRelease (releaseValue);
+    detector.update();
+    outputFilter.setCutoff (31.830988f);
+}
+
+void DODCompressor::setCircuitParameter (int slot, float value)
+{
+    if (slot == 2)
+    {
+        compValue = value;
+        for (auto& stage : gainStages)
+            stage.setCompTarget (compOhmsForValue (value));
+    }
+    else
+    {
+        releaseValue = value;
+        detector.setRelease (value);
+    }
+}
+
+void DODCompressor::circuitParameterChanged (int slot)
+{
+    if (slot == 2)
+    {
+        for (auto& stage : gainStages)
+            stage.update();
+    }
+    else
+    {
+        detector.updateRelease();
+    }
+}

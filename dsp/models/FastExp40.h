@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cmath>
+
+// The VCA detector's junction law: (1 + 40 v / 4096)^4096, a fast form of exp(40 v) by twelve squarings.
+// Below v = -102.4 the base would turn negative and the even power would blow up; the exponential it
+// stands for is 0 there, so the base is clamped at 0.
+inline double fastExp40 (double volts)
+{
+    double t = (volts * 40.0) * (1.0 / 4096.0) + 1.0;
+    if (t <= 0.0)
+        return 0.0;
+    for (int i = 0; i < 12; ++i)
+        t *= t;
+    return t;
+}
+
+// fastExp40 on two values at once; the clamp makes a base below 0 give 0 as above.
+inline double __attribute__ ((vector_size (16))) fastExp40Lanes (double __attribute__ ((vector_size (16))) volts)
+{
+    using Lanes = double __attribute__ ((vector_size (16)));
+    const Lanes zero = { 0.0, 0.0 };
+    // volts × 40 / 4096 equals volts × (5 / 512) bit for bit: both scalings by 8 and 1/4096 are exact.
+    Lanes t = volts * (5.0 / 512.0) + 1.0;
+    t = t > zero ? t : zero;
+    for (int i = 0; i < 12; ++i)
+        t *= t;
+    return t;
+}
+
+// (scale × fastExp40 (volts))^exponent through logarithms: one log and one exp in place of twelve
+// squarings and a pow, equal to within rounding (about 1e-12 relative), and finite where the power
+// itself would overflow.
+inline double powerOfScaledFastExp40 (double scale, double volts, double exponent)
+{
+    const double t = (volts * 40.0) * (1.0 / 4096.0) + 1.0;
+    if (t <= 0.0)
+        return 0.0;
+    return std::exp (exponent * (std::log (scale) + 4096.0 * std::log (t)));
+}
