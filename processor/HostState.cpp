@@ -1,9 +1,30 @@
+#include "processor/PatchDocument.h"
 #include "processor/PluginProcessor.h"
 
-void VantrelTR8140AudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void VantrelTR8140AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (PatchDocument::rootTag);
+    writePatch (root, false);
+    copyXmlToBinary (root, destData);
+}
 
-void VantrelTR8140AudioProcessor::setStateInformation (const void*, int) {}
+void VantrelTR8140AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    heldPatch = PatchDocument::unwrapHostChunk (data, sizeInBytes);
+    if (heldPatch != nullptr)
+        loadPatch (std::move (heldPatch), false);
+}
 
-void VantrelTR8140AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&) {}
+void VantrelTR8140AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (PatchDocument::rootTag);
+    writeProgramPatch (root);
+    copyXmlToBinary (root, destData);
+}
 
-void VantrelTR8140AudioProcessor::setCurrentProgramStateInformation (const void*, int) {}
+void VantrelTR8140AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    heldPatch = PatchDocument::unwrapHostChunk (data, sizeInBytes);
+    if (heldPatch != nullptr)
+        loadProgramPatch (std::move (heldPatch));
+}

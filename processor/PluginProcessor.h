@@ -1,12 +1,14 @@
 #pragma once
 
 #include "processor/ParameterTable.h"
+#include "processor/PatchLoadResult.h"
 #include "processor/ProgramSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 class ProcessorParameter;
 
@@ -69,6 +71,15 @@ public:
     juce::String getPresetPath (int channel) const;
     void setCurrentPresetPath (const juce::String& path);
     void copyChannel (int from, int to);
+
+    // Patch documents: the bank form (all programs), the program form (current program, both
+    // channels) and the preset form (the six live values). Loads take ownership of the document.
+    void writePatch (juce::XmlElement& root, bool presetOnly);
+    void writeProgramPatch (juce::XmlElement& root);
+    PatchLoadResult loadPatch (std::unique_ptr<juce::XmlElement> document, bool asPreset);
+    bool loadProgramPatch (std::unique_ptr<juce::XmlElement> document);
+    // True when a preset-form document holds a value 1e-5 or more away from the live one.
+    bool patchDiffers (const juce::XmlElement* document);
 
     ProgramSlot& getCurrentProgramSlot() { return programSlots[(size_t) currentProgram.load()]; }
     ProgramSlot& getProgramSlot (int index) { return programSlots[(size_t) index]; }

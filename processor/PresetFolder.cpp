@@ -15,21 +15,35 @@ juce::String toNativeSeparators (const juce::String& presetPath)
     return presetPath.replaceCharacter ('\\', juce::File::getSeparatorChar());
 }
 
-juce::File resolve (const juce::String& presetPath)
+juce::String toPresetSeparators (const juce::String& path) { return path.replaceCharacter ('/', '\\'); }
+
+juce::File resolveIn (const juce::File& root, const juce::String& presetPath)
 {
-    return presetFolder().getChildFile (toNativeSeparators (presetPath));
+    return root.getChildFile (toNativeSeparators (presetPath));
 }
 
-juce::String toPresetPath (const juce::File& file)
+juce::File resolve (const juce::String& presetPath) { return resolveIn (presetFolder(), presetPath); }
+
+juce::String toPresetPathIn (const juce::File& root, const juce::File& file)
 {
-    const auto folder = presetFolder();
-    if (! isInside (file, folder))
+    if (!isInside (file, root))
         return file.getFullPathName();
-    return file.getRelativePathFrom (folder).replaceCharacter (juce::File::getSeparatorChar(), '\\');
+    return toPresetSeparators (file.getRelativePathFrom (root));
 }
 
-bool isInside (const juce::File& file, const juce::File& folder)
+juce::String toPresetPath (const juce::File& file) { return toPresetPathIn (presetFolder(), file); }
+
+bool isInside (const juce::File& file, const juce::File& folder) { return file.isAChildOf (folder); }
+
+bool staysInside (const juce::File& root, const juce::String& presetPath)
 {
-    return file.isAChildOf (folder);
+    if (root == juce::File() || presetPath.isEmpty())
+        return false;
+
+    auto segments = juce::StringArray::fromTokens (toPresetSeparators (presetPath), "\\", "");
+    if (segments.contains (".."))
+        return false;
+
+    return isInside (resolveIn (root, presetPath), root);
 }
 } // namespace PresetFolder
