@@ -159,7 +159,8 @@ bool isSafeToParse (const char* text, size_t numBytes)
                 return false;
         }
     }
-    return true;
+    // JUCE's parser accepts a document cut short; an element left open means the text is incomplete.
+    return depth == 0;
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)

@@ -5,7 +5,6 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -52,8 +51,9 @@ float readValue (int index, const juce::XmlElement& value);
 // Calls apply (index, value) for each child of parent that names one of the six parameters.
 void forEachValue (const juce::XmlElement& parent, const std::function<void (int, float)>& apply);
 
-// Parses XML text. Refuses document type declarations (their entities can expand without end)
-// and nesting far deeper than any patch document, which would exhaust the recursive parser's stack.
+// Parses XML text. Refuses text that is cut short (elements left open), document type
+// declarations (their entities can expand without end) and nesting far deeper than any patch
+// document, which would exhaust the recursive parser's stack.
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 bool isSafeToParse (const char* utf8, size_t numBytes);
 

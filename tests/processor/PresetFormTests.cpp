@@ -151,6 +151,7 @@ std::vector<PresetCase> presetCases()
           { u, u, u, u, u, u } },
         { "not XML", "level=0.4", PatchLoadResult::NotAPatch, { u, u, u, u, u, u } },
         { "empty", "", PatchLoadResult::NotAPatch, { u, u, u, u, u, u } },
+        { "cut short", presetDocument (valid).dropLastCharacters (30), PatchLoadResult::NotAPatch, { u, u, u, u, u, u } },
         { "document type with entities",
           "<!DOCTYPE moviraPatch [<!ENTITY a \"&a;&a;\">]>" + presetDocument (valueElement ("level", "number", "&a;")),
           PatchLoadResult::NotAPatch,

@@ -1,0 +1,84 @@
+#include "presets/MoviraPresetMenu.h"
+
+#include "presets/PresetFile.h"
+#include "processor/PatchDocument.h"
+#include "processor/PluginProcessor.h"
+#include "processor/PresetFolder.h"
+
+namespace
+{
+bool matchesAnyPattern (const juce::String& fileName, const juce::String& wildcard)
+{
+    for (const auto& pattern : juce::StringArray::fromTokens (wildcard, ";,", "\"'"))
+        if (fileName.matchesWildcard (pattern.trim(), !juce::File::areFileNamesCaseSensitive()))
+            return true;
+    return false;
+}
+} // namespace
+
+MoviraPresetMenu::MoviraPresetMenu (const juce::String& componentName) : MoviraOptionMenuTree (componentName) { }
+
+void MoviraPresetMenu::setCurrentItem (const juce::String& relativePath) { modified = !showCurrentItem (relativePath, "*"); }
+
+void MoviraPresetMenu::selectItem (int id)
+{
+    if (!isItemId (id))
+        return;
+    MoviraOptionMenuTree::selectItem (id);
+    modified = false;
+}
+
+void MoviraPresetMenu::itemChosen (int result)
+{
+    if (!isItemId (result))
+        return;
+    const juce::Component::SafePointer<MoviraPresetMenu> safeThis (this);
+    MoviraOptionMenuTree::itemChosen (result);
+    if (safeThis != nullptr)
+        modified = false;
+}
+
+void MoviraPresetMenu::markModified()
+{
+    if (modified)
+        return;
+    setText (getText() + "*", juce::dontSendNotification);
+    modified = true;
+}
+
+void MoviraPresetMenu::checkModified (VantrelTR8140AudioProcessor* processor)
+{
+    const auto file = fileFor (getCurrentItemPath());
+    if (processor == nullptr || getCurrentItemPath().isEmpty() || !file.existsAsFile())
+        return;
+
+    const auto document = PresetFile::read (file);
+    if (processor->patchDiffers (document.get()))
+        markModified();
+}
+
+PatchLoadResult MoviraPresetMenu::loadPreset (VantrelTR8140AudioProcessor* processor, const juce::String& path)
+{
+    const auto file = fileFor (path);
+    if (processor == nullptr || file == juce::File() || !file.existsAsFile())
+        return PatchLoadResult::NotAPatch;
+    return processor->loadPatch (PresetFile::read (file), true);
+}
+
+bool MoviraPresetMenu::savePreset (VantrelTR8140AudioProcessor* processor, const juce::String& path)
+{
+    if (processor == nullptr)
+        return false;
+
+    // The path may come from a host project: never let it point a write outside the preset tree.
+    const auto file = fileFor (path);
+    if (!PresetFolder::staysInside (getRootFolder(), relativePathFor (path)) || !matchesAnyPattern (file.getFileName(), getWildcard()))
+        return false;
+
+    juce::XmlElement document (PatchDocument::rootTag);
+    processor->writePatch (document, true);
+    const auto written = PresetFile::write (document, file);
+
+    setCurrentItem (relativePathFor (path));
+    return written;
+}
