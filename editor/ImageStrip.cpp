@@ -3,7 +3,7 @@
 void ImageStrip::setKeepingGeometry (const juce::Image& newImage, int count)
 {
     image = newImage;
-    if (! image.isValid())
+    if (!image.isValid())
         return;
     frameCount = count;
     frameWidth = image.getWidth();
@@ -20,7 +20,7 @@ void ImageStrip::setOrClear (const juce::Image& newImage, int count)
 
 void ImageStrip::draw (juce::Graphics& g, int index, juce::Rectangle<int> destination) const
 {
-    if (! image.isValid() || frameCount <= 0)
+    if (!image.isValid() || frameCount <= 0)
         return;
     const auto source = frame (juce::jlimit (0, frameCount - 1, index));
     g.drawImage (image, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(), source.getX(),

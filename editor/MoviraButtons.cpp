@@ -17,7 +17,7 @@ void MoviraStripButton::drawFrame (juce::Graphics& g, bool mouseOver, bool butto
     strip.draw (g, frameIndex (mouseOver, buttonDown), getLocalBounds());
 }
 
-Movira2StateButton::Movira2StateButton (const juce::String& componentName) : MoviraStripButton (componentName, 2, true) {}
+Movira2StateButton::Movira2StateButton (const juce::String& componentName) : MoviraStripButton (componentName, 2, true) { }
 
 int Movira2StateButton::frameIndex (bool, bool buttonDown) const
 {
@@ -28,13 +28,13 @@ int Movira2StateButton::frameIndex (bool, bool buttonDown) const
 
 void Movira2StateButton::paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) { drawFrame (g, mouseOver, buttonDown); }
 
-Movira2StateKickButton::Movira2StateKickButton (const juce::String& componentName) : MoviraStripButton (componentName, 2, false) {}
+Movira2StateKickButton::Movira2StateKickButton (const juce::String& componentName) : MoviraStripButton (componentName, 2, false) { }
 
 int Movira2StateKickButton::frameIndex (bool, bool buttonDown) const { return buttonDown ? 1 : 0; }
 
 void Movira2StateKickButton::paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) { drawFrame (g, mouseOver, buttonDown); }
 
-Movira4StateButton::Movira4StateButton (const juce::String& componentName) : MoviraStripButton (componentName, 4, true) {}
+Movira4StateButton::Movira4StateButton (const juce::String& componentName) : MoviraStripButton (componentName, 4, true) { }
 
 int Movira4StateButton::frameIndex (bool mouseOver, bool buttonDown) const
 {
@@ -55,11 +55,11 @@ void Movira4StateButton::paintButton (juce::Graphics& g, bool mouseOver, bool bu
     drawFrame (g, mouseOver, buttonDown);
 }
 
-Movira4StateButton3PDT::Movira4StateButton3PDT (const juce::String& componentName) : Movira4StateButton (componentName) {}
+Movira4StateButton3PDT::Movira4StateButton3PDT (const juce::String& componentName) : Movira4StateButton (componentName) { }
 
 int Movira4StateButton3PDT::frameIndex (bool, bool buttonDown) const
 {
-    if (! getClickingTogglesState())
+    if (!getClickingTogglesState())
         return 0;
     if (getToggleState())
         return buttonDown ? 3 : 2;

@@ -16,7 +16,7 @@ void MoviraKnob::setImage (const juce::Image& newStrip)
 int MoviraKnob::frameIndex() const
 {
     const auto proportion = (getValue() - getMinimum()) / (getMaximum() - getMinimum());
-    return (int) std::ceil (proportion * (strip.frameCount - 1));
+    return (int)std::ceil (proportion * (strip.frameCount - 1));
 }
 
 void MoviraKnob::paint (juce::Graphics& g)

@@ -17,9 +17,9 @@ void MoviraVerticalSwitch2::setImage (const juce::Image& newStrip)
 int MoviraVerticalSwitch2::frameIndex() const
 {
     auto proportion = (getValue() - getMinimum()) / (getMaximum() - getMinimum());
-    if (! framesFollowValue)
+    if (!framesFollowValue)
         proportion = 1.0 - proportion;
-    return (int) std::ceil ((strip.frameCount - 1) * proportion);
+    return (int)std::ceil ((strip.frameCount - 1) * proportion);
 }
 
 void MoviraVerticalSwitch2::paint (juce::Graphics& g)

@@ -28,7 +28,7 @@ public:
     bool invertedDrag = true;
 
 private:
-    double dragScale() const { return (double) (float) getHeight() / dragLength; }
+    double dragScale() const { return (double)(float)getHeight() / dragLength; }
 
     ImageStrip strip;
 

@@ -51,7 +51,7 @@ TEST (MoviraKnob, TakesTheCeilingOfTheFramePosition)
     EXPECT_EQ (knob.getStrip().frameWidth, 64);
 
     const std::pair<double, int> cases[] = {
-        { 0.0, 0 }, { 0.001, 1 }, { (double) 0.2f, 21 }, { 0.2, 20 }, { 0.5, 50 }, { 0.501, 51 }, { 0.999, 100 }, { 1.0, 100 },
+        { 0.0, 0 }, { 0.001, 1 }, { (double)0.2f, 21 }, { 0.2, 20 }, { 0.5, 50 }, { 0.501, 51 }, { 0.999, 100 }, { 1.0, 100 },
     };
     for (const auto& [value, frame] : cases)
     {
@@ -125,8 +125,8 @@ TEST (MoviraVerticalSwitch2, DragMapsTheUpperHalfOfTheRegionOntoTheRange)
 
     // Proportion measured from the top of the slider region, as the user sees it.
     const std::pair<double, double> cases[] = {
-        { 0.0, 0.0 }, { 0.1, 0.0 }, { 0.124, 0.0 }, { 0.126, 0.5 }, { 0.25, 0.5 },
-        { 0.374, 0.5 }, { 0.376, 1.0 }, { 0.5, 1.0 }, { 0.9, 1.0 }, { 1.0, 1.0 },
+        { 0.0, 0.0 },   { 0.1, 0.0 },   { 0.124, 0.0 }, { 0.126, 0.5 }, { 0.25, 0.5 },
+        { 0.374, 0.5 }, { 0.376, 1.0 }, { 0.5, 1.0 },   { 0.9, 1.0 },   { 1.0, 1.0 },
     };
     for (const auto& [fromTop, value] : cases)
     {
@@ -149,8 +149,7 @@ struct ButtonCase
     int frame;
 };
 
-template <typename ButtonType>
-void expectFrames (std::initializer_list<ButtonCase> cases)
+template <typename ButtonType> void expectFrames (std::initializer_list<ButtonCase> cases)
 {
     ButtonType button ("button");
     for (const auto& c : cases)
@@ -170,18 +169,34 @@ TEST (MoviraButtons, FrameTables)
     EXPECT_TRUE (Movira4StateButton3PDT ("b").getClickingTogglesState());
 
     expectFrames<Movira2StateButton> ({
-        { true, false, true, true, 0 }, { true, true, false, false, 1 }, { false, true, true, false, 0 }, { false, false, false, true, 1 },
+        { true, false, true, true, 0 },
+        { true, true, false, false, 1 },
+        { false, true, true, false, 0 },
+        { false, false, false, true, 1 },
     });
     expectFrames<Movira2StateKickButton> ({
-        { false, false, true, false, 0 }, { false, true, false, false, 0 }, { false, false, true, true, 1 }, { true, true, false, true, 1 },
+        { false, false, true, false, 0 },
+        { false, true, false, false, 0 },
+        { false, false, true, true, 1 },
+        { true, true, false, true, 1 },
     });
     expectFrames<Movira4StateButton> ({
-        { true, false, false, false, 0 }, { true, false, true, false, 1 }, { true, true, true, true, 2 }, { true, true, false, false, 3 },
-        { false, true, false, false, 0 }, { false, false, true, false, 1 }, { false, false, true, true, 2 }, { false, true, false, true, 2 },
+        { true, false, false, false, 0 },
+        { true, false, true, false, 1 },
+        { true, true, true, true, 2 },
+        { true, true, false, false, 3 },
+        { false, true, false, false, 0 },
+        { false, false, true, false, 1 },
+        { false, false, true, true, 2 },
+        { false, true, false, true, 2 },
     });
     expectFrames<Movira4StateButton3PDT> ({
-        { true, false, true, false, 0 }, { true, false, false, true, 1 }, { true, true, true, false, 2 }, { true, true, false, true, 3 },
-        { false, true, true, true, 0 }, { false, false, false, true, 0 },
+        { true, false, true, false, 0 },
+        { true, false, false, true, 1 },
+        { true, true, true, false, 2 },
+        { true, true, false, true, 3 },
+        { false, true, true, true, 0 },
+        { false, false, false, true, 0 },
     });
 }
 
