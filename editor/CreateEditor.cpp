@@ -1,6 +1,4 @@
+#include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
-juce::AudioProcessorEditor* VantrelTR8140AudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* VantrelTR8140AudioProcessor::createEditor() { return new VantrelTR8140AudioProcessorEditor (*this); }

@@ -10,14 +10,15 @@ const Rgb litInk { 1.0f, 0.72f, 0.30f };
 
 void captionedKey (juce::Image& strip, int frameHeight, const juce::String& caption, float fontHeight)
 {
-    const auto width = (float) strip.getWidth();
+    const auto width = (float)strip.getWidth();
     for (int frame = 0; frame < 2; ++frame)
     {
         const auto pressed = frame == 1;
-        const juce::Rectangle<float> key (2.0f, (float) (frame * frameHeight) + 2.0f, width - 4.0f, (float) frameHeight - 4.5f);
+        const juce::Rectangle<float> key (2.0f, (float)(frame * frameHeight) + 2.0f, width - 4.0f, (float)frameHeight - 4.5f);
         drawRubberButton (strip, key, 4.0f, pressed);
-        printText (strip, caption, key.translated (pressed ? 0.5f : 0.0f, pressed ? 1.0f : 0.0f), font ("DejaVu Sans", fontHeight, true, false, 0.12f),
-                   keyInk * (pressed ? 0.8f : 1.0f), juce::Justification::centred, 0.6f);
+        printText (strip, caption, key.translated (pressed ? 0.5f : 0.0f, pressed ? 1.0f : 0.0f),
+                   font ("DejaVu Sans", fontHeight, true, false, 0.12f), keyInk * (pressed ? 0.8f : 1.0f), juce::Justification::centred,
+                   0.6f);
     }
 }
 
@@ -51,7 +52,7 @@ juce::Image arrowStrip (bool next)
     for (int frame = 0; frame < 2; ++frame)
     {
         const auto pressed = frame == 1;
-        const juce::Rectangle<float> key (2.0f, (float) (frame * 26) + 2.0f, 25.0f, 21.5f);
+        const juce::Rectangle<float> key (2.0f, (float)(frame * 26) + 2.0f, 25.0f, 21.5f);
         drawRubberButton (strip, key, 4.0f, pressed);
         triangle (strip, key.translated (pressed ? 0.5f : 0.0f, pressed ? 1.0f : 0.0f), next, keyInk * (pressed ? 0.8f : 1.0f));
     }
@@ -63,10 +64,10 @@ juce::Image abSwitchStrip()
     auto strip = blankImage (62, 46);
     for (int frame = 0; frame < 2; ++frame)
     {
-        const auto top = (float) (frame * 23);
+        const auto top = (float)(frame * 23);
         const auto bSelected = frame == 1;
         const juce::Rectangle<float> left (2.0f, top + 2.0f, 28.0f, 19.0f), right (32.0f, top + 2.0f, 28.0f, 19.0f);
-        drawRubberButton (strip, left, 4.0f, ! bSelected);
+        drawRubberButton (strip, left, 4.0f, !bSelected);
         drawRubberButton (strip, right, 4.0f, bSelected);
         const auto captionFont = font ("DejaVu Sans", 12.0f, true);
         printText (strip, "A", left.translated (bSelected ? 0.0f : 0.5f, bSelected ? 0.0f : 1.0f), captionFont,
@@ -84,12 +85,13 @@ juce::Image copyStrip (bool aToB)
     {
         const auto pressed = frame == 1;
         const auto shift = pressed ? juce::Point<float> (0.5f, 1.0f) : juce::Point<float>();
-        const juce::Rectangle<float> key (2.0f, (float) (frame * 25) + 2.0f, 71.0f, 20.5f);
+        const juce::Rectangle<float> key (2.0f, (float)(frame * 25) + 2.0f, 71.0f, 20.5f);
         drawRubberButton (strip, key, 4.0f, pressed);
         const auto ink = keyInk * (pressed ? 0.8f : 1.0f);
         const auto captionFont = font ("DejaVu Sans", 11.0f, true);
         const auto inner = key.translated (shift.x, shift.y);
-        printText (strip, aToB ? "A" : "B", inner.withWidth (24.0f).translated (6.0f, 0.0f), captionFont, ink, juce::Justification::centred, 0.6f);
+        printText (strip, aToB ? "A" : "B", inner.withWidth (24.0f).translated (6.0f, 0.0f), captionFont, ink, juce::Justification::centred,
+                   0.6f);
         printText (strip, aToB ? "B" : "A", inner.withTrimmedLeft (inner.getWidth() - 30.0f).withWidth (24.0f), captionFont, ink,
                    juce::Justification::centred, 0.6f);
 

@@ -11,7 +11,7 @@ const Rgb dialogInk { 0.83f, 0.83f, 0.83f };
 // Dark brushed panel with a raised rim, the same for every dialog.
 Sample panelPixel (float x, float y)
 {
-    const juce::Rectangle<float> bounds (0.0f, 0.0f, (float) width, (float) height);
+    const juce::Rectangle<float> bounds (0.0f, 0.0f, (float)width, (float)height);
     const auto field = [bounds] (float px, float py) { return roundedRectDistance (px, py, bounds, 10.0f); };
     const auto d = field (x, y);
     if (d > 0.0f)
@@ -50,7 +50,7 @@ juce::Image browserPanel()
 juce::Image saveAsCaption()
 {
     auto image = blankImage (width, height);
-    printText (image, "SAVE AS", { 0.0f, 12.0f, (float) width, 32.0f }, font ("DejaVu Sans", 20.0f, true, false, 0.25f), Palette::ink,
+    printText (image, "SAVE AS", { 0.0f, 12.0f, (float)width, 32.0f }, font ("DejaVu Sans", 20.0f, true, false, 0.25f), Palette::ink,
                juce::Justification::centred, 0.6f);
     return image;
 }
@@ -67,7 +67,8 @@ juce::Image warningPicture()
     juce::Graphics g (image);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillPath (triangle, juce::AffineTransform::translation (1.5f, 2.0f));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xfff7d34a), cx - 20.0f, 30.0f, juce::Colour (0xffd99a14), cx + 20.0f, 88.0f, false));
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colour (0xfff7d34a), cx - 20.0f, 30.0f, juce::Colour (0xffd99a14), cx + 20.0f, 88.0f, false));
     g.fillPath (triangle);
     g.setColour (juce::Colour (0xff2a2207));
     g.fillRoundedRectangle (cx - 3.5f, 42.0f, 7.0f, 28.0f, 3.0f);
@@ -80,8 +81,9 @@ juce::Image errorPicture()
     auto image = blankImage (width, height);
     const auto cx = width * 0.5f, cy = 56.0f, radius = 34.0f;
     castDiscShadow (image, cx, cy, radius, 2.5f, 0.5f);
-    renderLayer (image, { (int) (cx - radius) - 2, (int) (cy - radius) - 2, (int) radius * 2 + 5, (int) radius * 2 + 5 },
-                 [=] (float x, float y) {
+    renderLayer (image, { (int)(cx - radius) - 2, (int)(cy - radius) - 2, (int)radius * 2 + 5, (int)radius * 2 + 5 },
+                 [=] (float x, float y)
+                 {
                      const auto dx = x - cx, dy = y - cy;
                      const auto r = std::hypot (dx, dy);
                      if (r > radius)
@@ -107,7 +109,8 @@ juce::Image dialogButtonStrip (const juce::String& caption)
         const juce::Rectangle<float> key (6.0f, 6.0f, 120.0f, 38.0f);
         drawRubberButton (frame, key, 6.0f, pressed);
         printText (frame, caption, key.translated (pressed ? 0.5f : 0.0f, pressed ? 1.0f : 0.0f),
-                   font ("DejaVu Sans", 13.0f, true, false, 0.14f), dialogInk * (pressed ? 0.8f : 1.0f), juce::Justification::centred, 0.6f);
+                   font ("DejaVu Sans", 13.0f, true, false, 0.14f), dialogInk * (pressed ? 0.8f : 1.0f), juce::Justification::centred,
+                   0.6f);
         frames.push_back (frame);
     }
     return stackFrames (frames);

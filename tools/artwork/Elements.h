@@ -7,7 +7,7 @@ namespace Art
 {
 namespace Palette
 {
-const Rgb ink { 0.94f, 0.90f, 0.78f };       // cream silkscreen
+const Rgb ink { 0.94f, 0.90f, 0.78f }; // cream silkscreen
 const Rgb anodised { 0.075f, 0.075f, 0.08f }; // black knobs, plates and buttons
 const Rgb nickel { 0.66f, 0.67f, 0.69f };
 const Rgb chrome { 0.78f, 0.79f, 0.81f };

@@ -11,7 +11,7 @@ bool writePng (const juce::File& folder, const juce::String& name, const juce::I
     file.deleteFile();
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat png;
-    if (stream.failedToOpen() || ! png.writeImageToStream (image, stream))
+    if (stream.failedToOpen() || !png.writeImageToStream (image, stream))
     {
         std::cerr << "Cannot write " << file.getFullPathName() << "\n";
         return false;

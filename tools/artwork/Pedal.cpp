@@ -6,7 +6,7 @@ namespace Art
 namespace
 {
 constexpr int width = 325, height = 454;
-const juce::Rectangle<float> enclosure (0.0f, 0.0f, (float) width, (float) height);
+const juce::Rectangle<float> enclosure (0.0f, 0.0f, (float)width, (float)height);
 const juce::Rectangle<float> plate (3.0f, 2.0f, 319.0f, 59.0f);
 const juce::Rectangle<float> display (67.0f, 3.0f, 192.0f, 26.0f);
 
@@ -30,12 +30,12 @@ Sample paintPixel (float x, float y, Rgb base)
     normal.y += 0.05f * (valueNoise (x * 0.45f, y * 0.45f, 4u) - 0.5f);
 
     const auto cloud = 0.94f + 0.12f * fractalNoise (x / 55.0f, y / 55.0f, 9u, 4);
-    const auto flake = hash ((int) x, (int) y, 17u);
+    const auto flake = hash ((int)x, (int)y, 17u);
     auto albedo = base * cloud * (0.95f + 0.1f * flake);
     auto colour = shade (normal, albedo, 0.16f, 10.0f, 0.5f);
     if (flake > 0.993f)
         colour = colour + Rgb { 0.05f, 0.055f, 0.055f };
-    const auto falloff = 1.06f - 0.14f * (x / (float) width * 0.4f + y / (float) height * 0.6f);
+    const auto falloff = 1.06f - 0.14f * (x / (float)width * 0.4f + y / (float)height * 0.6f);
     return { colour * falloff, 1.0f };
 }
 
@@ -57,9 +57,9 @@ Sample platePixel (float x, float y)
 
 Sample displayPixel (float x, float y)
 {
-    if (! display.expanded (1.0f).contains (x, y))
+    if (!display.expanded (1.0f).contains (x, y))
         return {};
-    if (! display.contains (x, y))
+    if (!display.contains (x, y))
         return { { 0.0f, 0.0f, 0.0f }, 0.9f };
     const auto fromTop = y - display.getY(), fromLeft = x - display.getX();
     const auto glow = Rgb { 0.96f, 0.86f, 0.58f }.mix ({ 0.84f, 0.70f, 0.40f }, (y - display.getY()) / display.getHeight());
@@ -73,7 +73,7 @@ void knobScale (juce::Image& image, float cx, float cy)
     juce::Graphics g (image);
     for (int i = 0; i <= 10; ++i)
     {
-        const auto angle = (-135.0f + 27.0f * (float) i) * pi / 180.0f;
+        const auto angle = (-135.0f + 27.0f * (float)i) * pi / 180.0f;
         const auto major = i == 0 || i == 5 || i == 10;
         const auto inner = 27.5f, outer = major ? 31.5f : 30.0f;
         const juce::Line<float> tick (cx + inner * std::sin (angle), cy - inner * std::cos (angle), cx + outer * std::sin (angle),
@@ -106,13 +106,16 @@ juce::Image pedalBackground()
 {
     auto image = blankImage (width, height);
     const Rgb paint { 0.07f, 0.24f, 0.26f };
-    renderLayer (image, image.getBounds(), [=] (float x, float y) { return paintPixel (x, y, paint); }, 3);
+    renderLayer (
+        image, image.getBounds(), [=] (float x, float y) { return paintPixel (x, y, paint); }, 3);
 
     // The top plate stands a little proud of the paint.
-    renderLayer (image, image.getBounds().withHeight (70), [] (float x, float y) {
-        const auto d = roundedRectDistance (x - 1.2f, y - 1.6f, plate, 7.0f);
-        return Sample { {}, 0.5f * (1.0f - smoothstep (-1.0f, 2.5f, d)) };
-    });
+    renderLayer (image, image.getBounds().withHeight (70),
+                 [] (float x, float y)
+                 {
+                     const auto d = roundedRectDistance (x - 1.2f, y - 1.6f, plate, 7.0f);
+                     return Sample { {}, 0.5f * (1.0f - smoothstep (-1.0f, 2.5f, d)) };
+                 });
     renderLayer (image, plate.getSmallestIntegerContainer(), platePixel, 3);
     renderLayer (image, display.expanded (2.0f).getSmallestIntegerContainer(), displayPixel, 3);
 
@@ -164,12 +167,17 @@ juce::Image pedalBackground()
 juce::Image aboutPanel()
 {
     auto image = blankImage (width, height);
-    renderLayer (image, image.getBounds(), [] (float x, float y) { return paintPixel (x, y, { 0.06f, 0.065f, 0.07f }); }, 3);
+    renderLayer (
+        image, image.getBounds(),
+        [] (float x, float y) {
+            return paintPixel (x, y, { 0.06f, 0.065f, 0.07f });
+        },
+        3);
 
     const Rgb grey { 0.83f, 0.83f, 0.83f };
-    printText (image, "Vantrel", { 0.0f, 28.0f, (float) width, 48.0f }, font ("DejaVu Serif", 40.0f, true, true), Palette::ink,
+    printText (image, "Vantrel", { 0.0f, 28.0f, (float)width, 48.0f }, font ("DejaVu Serif", 40.0f, true, true), Palette::ink,
                juce::Justification::centred, 0.5f);
-    printText (image, "TR8140  COMPRESSOR", { 0.0f, 76.0f, (float) width, 18.0f }, font ("DejaVu Sans", 12.0f, true, false, 0.2f),
+    printText (image, "TR8140  COMPRESSOR", { 0.0f, 76.0f, (float)width, 18.0f }, font ("DejaVu Sans", 12.0f, true, false, 0.2f),
                Palette::ink, juce::Justification::centred, 0.5f);
     printText (image, "Version", { 60.0f, 112.0f, 86.0f, 16.0f }, font ("DejaVu Sans", 12.0f, false), grey,
                juce::Justification::bottomRight, 0.0f);
@@ -178,19 +186,20 @@ juce::Image aboutPanel()
         g.setColour (toColour (Palette::ink).withAlpha (0.5f));
         g.fillRect (juce::Rectangle<float> (40.0f, 146.0f, 245.0f, 1.0f));
     }
-    const char* lines[] = { "Three compressor circuits", "VCA  \xc2\xb7  FET  \xc2\xb7  Opto", "", "Twelve programs with A/B compare",
-                            "Presets in Documents/Movira/Presets", "", "Designed and built by Movira" };
+    const char* lines[] = { "Three compressor circuits",        "VCA  \xc2\xb7  FET  \xc2\xb7  Opto",  "",
+                            "Twelve programs with A/B compare", "Presets in Documents/Movira/Presets", "",
+                            "Designed and built by Movira" };
     auto y = 166.0f;
     for (const auto* line : lines)
     {
-        printText (image, juce::String::fromUTF8 (line), { 0.0f, y, (float) width, 18.0f }, font ("DejaVu Sans", 12.5f, false), grey,
+        printText (image, juce::String::fromUTF8 (line), { 0.0f, y, (float)width, 18.0f }, font ("DejaVu Sans", 12.5f, false), grey,
                    juce::Justification::centred, 0.0f);
         y += 20.0f;
     }
-    printText (image, "Movira", { 0.0f, 340.0f, (float) width, 40.0f }, font ("DejaVu Serif", 26.0f, true, true), Palette::ink,
+    printText (image, "Movira", { 0.0f, 340.0f, (float)width, 40.0f }, font ("DejaVu Serif", 26.0f, true, true), Palette::ink,
                juce::Justification::centred, 0.5f);
-    printText (image, "Click anywhere to close", { 0.0f, 410.0f, (float) width, 16.0f }, font ("DejaVu Sans", 10.0f, false),
-               grey * 0.7f, juce::Justification::centred, 0.0f);
+    printText (image, "Click anywhere to close", { 0.0f, 410.0f, (float)width, 16.0f }, font ("DejaVu Sans", 10.0f, false), grey * 0.7f,
+               juce::Justification::centred, 0.0f);
     return image;
 }
 } // namespace Art

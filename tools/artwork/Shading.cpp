@@ -33,18 +33,18 @@ Rgb shade (Vec3 normal, Rgb albedo, float specularAmount, float shininess, float
 
 float hash (int x, int y, juce::uint32 seed)
 {
-    auto h = (juce::uint32) x * 374761393u + (juce::uint32) y * 668265263u + seed * 2246822519u;
+    auto h = (juce::uint32)x * 374761393u + (juce::uint32)y * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
-    return (float) (h & 0xffffffu) / 16777216.0f;
+    return (float)(h & 0xffffffu) / 16777216.0f;
 }
 
 float valueNoise (float x, float y, juce::uint32 seed)
 {
-    const auto x0 = (int) std::floor (x);
-    const auto y0 = (int) std::floor (y);
-    const auto fx = smoothstep (0.0f, 1.0f, x - (float) x0);
-    const auto fy = smoothstep (0.0f, 1.0f, y - (float) y0);
+    const auto x0 = (int)std::floor (x);
+    const auto y0 = (int)std::floor (y);
+    const auto fx = smoothstep (0.0f, 1.0f, x - (float)x0);
+    const auto fy = smoothstep (0.0f, 1.0f, y - (float)y0);
     const auto top = hash (x0, y0, seed) * (1.0f - fx) + hash (x0 + 1, y0, seed) * fx;
     const auto bottom = hash (x0, y0 + 1, seed) * (1.0f - fx) + hash (x0 + 1, y0 + 1, seed) * fx;
     return top * (1.0f - fy) + bottom * fy;
@@ -55,7 +55,7 @@ float fractalNoise (float x, float y, juce::uint32 seed, int octaves)
     float sum = 0.0f, weight = 0.5f, total = 0.0f;
     for (int i = 0; i < octaves; ++i)
     {
-        sum += weight * valueNoise (x, y, seed + (juce::uint32) i * 101u);
+        sum += weight * valueNoise (x, y, seed + (juce::uint32)i * 101u);
         total += weight;
         x *= 2.0f;
         y *= 2.0f;
@@ -82,7 +82,7 @@ void renderLayer (juce::Image& image, juce::Rectangle<int> area, const Shader& s
 {
     area = area.getIntersection (image.getBounds());
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    const auto weight = 1.0f / (float) (samples * samples);
+    const auto weight = 1.0f / (float)(samples * samples);
 
     for (int py = area.getY(); py < area.getBottom(); ++py)
     {
@@ -93,8 +93,8 @@ void renderLayer (juce::Image& image, juce::Rectangle<int> area, const Shader& s
             {
                 for (int sx = 0; sx < samples; ++sx)
                 {
-                    const auto s = shader ((float) px + ((float) sx + 0.5f) / (float) samples,
-                                           (float) py + ((float) sy + 0.5f) / (float) samples);
+                    const auto s
+                        = shader ((float)px + ((float)sx + 0.5f) / (float)samples, (float)py + ((float)sy + 0.5f) / (float)samples);
                     const auto alpha = clamp01 (s.alpha);
                     r += clamp01 (s.colour.r) * alpha;
                     g += clamp01 (s.colour.g) * alpha;
@@ -120,10 +120,10 @@ juce::Image blankImage (int width, int height) { return juce::Image (juce::Image
 juce::Image stackFrames (const std::vector<juce::Image>& frames)
 {
     const auto width = frames.front().getWidth(), height = frames.front().getHeight();
-    auto strip = blankImage (width, height * (int) frames.size());
+    auto strip = blankImage (width, height * (int)frames.size());
     juce::Graphics g (strip);
     for (size_t i = 0; i < frames.size(); ++i)
-        g.drawImageAt (frames[i], 0, (int) i * height);
+        g.drawImageAt (frames[i], 0, (int)i * height);
     return strip;
 }
 } // namespace Art

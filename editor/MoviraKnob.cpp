@@ -1,0 +1,27 @@
+#include "editor/MoviraKnob.h"
+
+MoviraKnob::MoviraKnob (const juce::String& componentName) : juce::Slider (componentName)
+{
+    setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    setRange (0.0, 1.0, 0.0);
+}
+
+void MoviraKnob::setImage (const juce::Image& newStrip)
+{
+    strip.setOrClear (newStrip, framesPerStrip);
+    repaint();
+}
+
+int MoviraKnob::frameIndex() const
+{
+    const auto proportion = (getValue() - getMinimum()) / (getMaximum() - getMinimum());
+    return (int)std::ceil (proportion * (strip.frameCount - 1));
+}
+
+void MoviraKnob::paint (juce::Graphics& g)
+{
+    if (strip.frameCount == 0)
+        return;
+    strip.draw (g, frameIndex(), getLocalBounds());
+}

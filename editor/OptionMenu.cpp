@@ -1,0 +1,84 @@
+#include "editor/OptionMenu.h"
+
+#include "presets/MoviraOverwriteComponent.h"
+#include "presets/MoviraPresetBrowser.h"
+#include "processor/PluginProcessor.h"
+#include "processor/PresetFolder.h"
+
+namespace OptionMenu
+{
+namespace
+{
+void openSaveDialog (Targets& targets)
+{
+    const auto folder = PresetFolder::presetFolder();
+    if (!folder.isDirectory())
+        folder.createDirectory();
+    targets.saveBrowser.showDialog();
+}
+
+// Overwrites only a file inside the preset folder: a path from a host project may point anywhere.
+void saveOverCurrent (Targets& targets)
+{
+    const auto path = targets.processor.getCurrentPresetPath();
+    const auto file = PresetFolder::resolve (path);
+    if (path.isEmpty() || !file.existsAsFile() || !PresetFolder::isInside (file, PresetFolder::presetFolder()))
+    {
+        openSaveDialog (targets);
+        return;
+    }
+    targets.overwrite.fileToWrite = file.getFullPathName();
+    targets.overwrite.setMessage ("Are you sure you want to overwrite this preset?\n\n\"" + PresetFolder::toPresetPath (file) + "\"");
+    targets.overwrite.showDialog (2, 1);
+}
+
+void openUserManual (Targets& targets)
+{
+    const auto manual = userManualFile();
+    if (manual.getFullPathName().isNotEmpty() && manual.existsAsFile())
+    {
+        targets.openDocument (manual);
+        return;
+    }
+    targets.alert.setMessage ("User manual on: \"" + manual.getFullPathName() + "\" is not available.");
+    targets.alert.showDialog (1, 4);
+}
+} // namespace
+
+juce::PopupMenu build()
+{
+    juce::PopupMenu menu;
+    menu.addItem (savePreset, "Save Preset");
+    menu.addItem (savePresetAs, "Save Preset As...");
+    menu.addSeparator();
+    menu.addItem (userManual, "User Manual");
+    menu.addSeparator();
+    menu.addItem (website, "Movira Website");
+    return menu;
+}
+
+void act (int id, Targets& targets)
+{
+    switch (id)
+    {
+        case savePreset:
+            saveOverCurrent (targets);
+            break;
+        case savePresetAs:
+            openSaveDialog (targets);
+            break;
+        case userManual:
+            openUserManual (targets);
+            break;
+        case website:
+            targets.openWebPage (websiteAddress());
+            break;
+        default:
+            break;
+    }
+}
+
+juce::File userManualFile() { return PresetFolder::manualsFolder().getChildFile (VANTREL_MANUAL_FILE); }
+
+juce::URL websiteAddress() { return juce::URL (VANTREL_WEBSITE); }
+} // namespace OptionMenu

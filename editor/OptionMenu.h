@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class MoviraAlertComponent;
+class MoviraOverwriteComponent;
+class MoviraPresetBrowser;
+class VantrelTR8140AudioProcessor;
+
+// The FILE button's menu: save, save as, the user manual and the maker's web site.
+namespace OptionMenu
+{
+enum Item
+{
+    savePreset = 1,
+    savePresetAs = 2,
+    userManual = 3,
+    website = 4
+};
+
+juce::PopupMenu build();
+
+// What the menu acts on; the two openers are replaceable so that tests need no browser or PDF viewer.
+struct Targets
+{
+    VantrelTR8140AudioProcessor& processor;
+    MoviraOverwriteComponent& overwrite;
+    MoviraPresetBrowser& saveBrowser;
+    MoviraAlertComponent& alert;
+    std::function<void (const juce::File&)> openDocument = [] (const juce::File& file) { file.startAsProcess(); };
+    std::function<void (const juce::URL&)> openWebPage = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+};
+
+// Acts on a chosen menu id; 0 (menu dismissed) and unknown ids do nothing.
+void act (int id, Targets& targets);
+
+juce::File userManualFile();
+juce::URL websiteAddress();
+} // namespace OptionMenu

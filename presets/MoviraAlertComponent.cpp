@@ -1,0 +1,79 @@
+#include "presets/MoviraAlertComponent.h"
+
+#include "editor/Artwork.h"
+#include "presets/DialogParts.h"
+
+MoviraAlertComponent::MoviraAlertComponent (const juce::String& componentName) : juce::Component (componentName)
+{
+    background = Artwork::load (Artwork::dialogPanel);
+    setSize (DialogParts::dialogWidth, DialogParts::dialogHeight);
+    picture = DialogParts::alertPicture (pictureIndex);
+
+    messageLabel = DialogParts::makeLabel ("titleText_", {});
+    addAndMakeVisible (*messageLabel);
+    okButton = DialogParts::makeButton ("OK", okPictureIndex, *this);
+    cancelButton = DialogParts::makeButton ("CANCEL", cancelPictureIndex, *this);
+    addAndMakeVisible (*okButton);
+    addAndMakeVisible (*cancelButton);
+}
+
+MoviraAlertComponent::~MoviraAlertComponent()
+{
+    if (isCurrentlyModal (false))
+        exitModalState (0);
+}
+
+void MoviraAlertComponent::setMessage (const juce::String& text) { messageLabel->setText (text, juce::dontSendNotification); }
+
+void MoviraAlertComponent::showDialog (int buttons, int newPicture)
+{
+    if (buttons != 1 && buttons != 2)
+        return;
+    DialogParts::releaseParent (*this, modalHandOver);
+    if (!isCurrentlyModal (false))
+        enterModalState (true);
+    if (newPicture != pictureIndex)
+    {
+        pictureIndex = newPicture;
+        picture = DialogParts::alertPicture (newPicture);
+    }
+    messageLabel->setBoundsRelative (0.1f, 0.3f, 0.8f, 0.4f);
+    if (buttons == 2)
+    {
+        okButton->setBounds (16, 307, 132, 51);
+        cancelButton->setBounds (179, 307, 132, 51);
+        cancelButton->setVisible (true);
+    }
+    else
+    {
+        okButton->setBounds (97, 307, 132, 51);
+        cancelButton->setVisible (false);
+    }
+    setVisible (true);
+}
+
+void MoviraAlertComponent::hideDialog()
+{
+    exitModalState (1);
+    DialogParts::restoreParent (*this, modalHandOver);
+    setVisible (false);
+}
+
+void MoviraAlertComponent::onOk() { hideDialog(); }
+
+void MoviraAlertComponent::onCancel() { hideDialog(); }
+
+void MoviraAlertComponent::paint (juce::Graphics& g)
+{
+    g.drawImageAt (background, 0, 0);
+    if (picture.isValid())
+        g.drawImageAt (picture, juce::roundToInt (getWidth() / 2.0) - picture.getWidth() / 2, 12);
+}
+
+void MoviraAlertComponent::buttonClicked (juce::Button* button)
+{
+    if (button == okButton.get())
+        onOk();
+    else if (button == cancelButton.get())
+        onCancel();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editor/MoviraButtons.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The plug-in's own message box: a picture near the top, a message, and OK (and CANCEL) buttons.
+class MoviraAlertComponent : public juce::Component, public juce::Button::Listener
+{
+public:
+    explicit MoviraAlertComponent (const juce::String& componentName);
+    ~MoviraAlertComponent() override;
+
+    virtual void setMessage (const juce::String& text);
+    // buttons: 1 (OK) or 2 (OK and CANCEL); picture: 1 warning, 4 error. Other button counts do nothing.
+    virtual void showDialog (int buttons, int picture);
+    virtual void hideDialog();
+    virtual void onOk();
+    virtual void onCancel();
+    virtual void setModalHandOver (bool shouldHandOver) { modalHandOver = shouldHandOver; }
+
+    void paint (juce::Graphics& g) override;
+    void buttonClicked (juce::Button* button) override;
+
+    juce::String getMessage() const { return messageLabel->getText(); }
+    int getPictureIndex() const { return pictureIndex; }
+    juce::Button& getOkButton() { return *okButton; }
+    juce::Button& getCancelButton() { return *cancelButton; }
+
+private:
+    juce::Image background;
+    juce::Image picture;
+    int pictureIndex = 1;
+    const int okPictureIndex = 1;
+    const int cancelPictureIndex = 3;
+    bool modalHandOver = false;
+    std::unique_ptr<juce::Label> messageLabel;
+    std::unique_ptr<Movira2StateKickButton> okButton;
+    std::unique_ptr<Movira2StateKickButton> cancelButton;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoviraAlertComponent)
+};

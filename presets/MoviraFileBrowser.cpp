@@ -1,0 +1,107 @@
+#include "presets/MoviraFileBrowser.h"
+
+#include "editor/Artwork.h"
+#include "presets/DialogParts.h"
+
+MoviraFileBrowser::MoviraFileBrowser (const juce::String& componentName, const juce::File& folder, const juce::String& pattern,
+                                      int layoutMode, int titlePicture, int okPicture) :
+    juce::Component (componentName),
+    wildcard (pattern.trim().isEmpty() ? juce::String ("*") : pattern), startingFolder (folder), mode (layoutMode),
+    titlePictureIndex (titlePicture), okPictureIndex (okPicture)
+{
+    if (mode == saveModeLayout)
+        layOut();
+}
+
+MoviraFileBrowser::~MoviraFileBrowser()
+{
+    if (isCurrentlyModal (false))
+        exitModalState (0);
+    if (fileBrowser != nullptr)
+        fileBrowser->removeListener (this);
+}
+
+void MoviraFileBrowser::layOut()
+{
+    filter = std::make_unique<juce::WildcardFileFilter> (wildcard, juce::String(), "preset files");
+    background = Artwork::load (Artwork::browserPanel);
+    setSize (DialogParts::dialogWidth, DialogParts::dialogHeight);
+    title = DialogParts::titlePicture (titlePictureIndex);
+
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+        | juce::FileBrowserComponent::warnAboutOverwriting;
+    fileBrowser = std::make_unique<juce::FileBrowserComponent> (flags, startingFolder, filter.get(), nullptr);
+    fileBrowser->setBounds (12, 59, 300, 275);
+    fileBrowser->setColour (juce::FileBrowserComponent::currentPathBoxTextColourId, DialogParts::textColour);
+    fileBrowser->setColour (juce::FileBrowserComponent::filenameBoxTextColourId, DialogParts::textColour);
+    fileBrowser->setColour (juce::DirectoryContentsDisplayComponent::textColourId, DialogParts::textColour);
+    fileBrowser->addListener (this);
+    addAndMakeVisible (*fileBrowser);
+
+    okButton = DialogParts::makeButton ("OK", okPictureIndex, *this);
+    okButton->setBounds (179, 336, 132, 51);
+    addAndMakeVisible (*okButton);
+    cancelButton = DialogParts::makeButton ("CANCEL", cancelPictureIndex, *this);
+    cancelButton->setBounds (179, 386, 132, 51);
+    addAndMakeVisible (*cancelButton);
+    newFolderButton = DialogParts::makeButton ("New Folder", newFolderPictureIndex, *this);
+    newFolderButton->setBounds (16, 336, 132, 51);
+    addAndMakeVisible (*newFolderButton);
+
+    newFolderComponent
+        = std::make_unique<MoviraNewFolderComponent> ("newFolderComponent_", fileBrowser.get(), "Please enter the name of the new folder:");
+    addChildComponent (*newFolderComponent);
+    newFolderComponent->setModalHandOver (true);
+}
+
+void MoviraFileBrowser::showDialog()
+{
+    DialogParts::releaseParent (*this, modalHandOver);
+    if (!isCurrentlyModal (false))
+        enterModalState (true);
+    fileBrowser->refresh();
+    fileBrowser->setFileName ({});
+    newFolderComponent->setBounds (0, 0, DialogParts::dialogWidth, DialogParts::dialogHeight);
+    setVisible (true);
+    timerCallback();
+    startTimer (200);
+}
+
+void MoviraFileBrowser::hideDialog()
+{
+    exitModalState (1);
+    DialogParts::restoreParent (*this, modalHandOver);
+    setVisible (false);
+    stopTimer();
+}
+
+void MoviraFileBrowser::onOk() { hideDialog(); }
+
+void MoviraFileBrowser::onCancel() { hideDialog(); }
+
+void MoviraFileBrowser::openNewFolderDialog()
+{
+    const auto folder = fileBrowser->getRoot();
+    if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
+        newFolderComponent->showDialog();
+}
+
+void MoviraFileBrowser::paint (juce::Graphics& g)
+{
+    g.drawImageAt (background, 0, 0);
+    g.drawImageAt (title, 0, 0);
+}
+
+void MoviraFileBrowser::buttonClicked (juce::Button* button)
+{
+    if (button == okButton.get())
+        onOk();
+    else if (button == cancelButton.get())
+        onCancel();
+    else if (button == newFolderButton.get())
+        openNewFolderDialog();
+}
+
+void MoviraFileBrowser::fileDoubleClicked (const juce::File&) { okButton->triggerClick(); }
+
+void MoviraFileBrowser::timerCallback() { DialogParts::setUsable (*okButton, fileBrowser->currentFileIsValid()); }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "presets/MoviraNewFolderComponent.h"
+
+// A file browser dialog drawn from the plug-in's pictures. Only the save layout (mode 5) exists.
+class MoviraFileBrowser : public juce::Component,
+                          public juce::Button::Listener,
+                          public juce::TextEditor::Listener,
+                          public juce::FileBrowserListener,
+                          public juce::Timer
+{
+public:
+    static constexpr int saveModeLayout = 5;
+
+    MoviraFileBrowser (const juce::String& componentName, const juce::File& startingFolder, const juce::String& wildcard, int mode,
+                       int titlePicture, int okPicture);
+    ~MoviraFileBrowser() override;
+
+    virtual void showDialog();
+    virtual void hideDialog();
+    virtual void onOk();
+    virtual void onCancel();
+    virtual void openNewFolderDialog();
+    virtual void setModalHandOver (bool shouldHandOver) { modalHandOver = shouldHandOver; }
+
+    void paint (juce::Graphics& g) override;
+    void buttonClicked (juce::Button* button) override;
+    void selectionChanged() override { }
+    void fileClicked (const juce::File&, const juce::MouseEvent&) override { }
+    void fileDoubleClicked (const juce::File&) override;
+    void browserRootChanged (const juce::File&) override { }
+    void timerCallback() override;
+
+    juce::FileBrowserComponent& getBrowser() { return *fileBrowser; }
+    MoviraNewFolderComponent& getNewFolderDialog() { return *newFolderComponent; }
+    juce::Button& getOkButton() { return *okButton; }
+    juce::Button& getCancelButton() { return *cancelButton; }
+    juce::Button& getNewFolderButton() { return *newFolderButton; }
+
+protected:
+    virtual void layOut();
+
+private:
+    juce::String wildcard;
+    juce::File startingFolder;
+    int mode;
+    int titlePictureIndex;
+    int okPictureIndex;
+    const int cancelPictureIndex = 3;
+    const int newFolderPictureIndex = 8;
+    bool modalHandOver = false;
+    juce::Image background;
+    juce::Image title;
+    std::unique_ptr<Movira2StateKickButton> okButton;
+    std::unique_ptr<Movira2StateKickButton> cancelButton;
+    std::unique_ptr<Movira2StateKickButton> newFolderButton;
+    std::unique_ptr<juce::WildcardFileFilter> filter;
+    std::unique_ptr<juce::FileBrowserComponent> fileBrowser;
+    std::unique_ptr<MoviraNewFolderComponent> newFolderComponent;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoviraFileBrowser)
+};

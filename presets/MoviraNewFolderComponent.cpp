@@ -1,0 +1,98 @@
+#include "presets/MoviraNewFolderComponent.h"
+
+#include "editor/Artwork.h"
+#include "presets/DialogParts.h"
+
+MoviraNewFolderComponent::MoviraNewFolderComponent (const juce::String& componentName, juce::FileBrowserComponent* browser,
+                                                    const juce::String& prompt) :
+    juce::Component (componentName),
+    fileBrowser (browser)
+{
+    background = Artwork::load (Artwork::dialogPanel);
+    setSize (DialogParts::dialogWidth, DialogParts::dialogHeight);
+
+    promptLabel = DialogParts::makeLabel ("titleText_", prompt);
+    addAndMakeVisible (*promptLabel);
+    promptLabel->setBoundsRelative (0.0f, 0.3f, 1.0f, 0.3f);
+
+    textEditor = std::make_unique<juce::TextEditor> ("textEditor_");
+    textEditor->setBounds (23, 229, 280, 24);
+    textEditor->addListener (this);
+    addAndMakeVisible (*textEditor);
+
+    okButton = DialogParts::makeButton ("OK", 1, *this);
+    okButton->setBounds (16, 307, 132, 51);
+    addAndMakeVisible (*okButton);
+    cancelButton = DialogParts::makeButton ("CANCEL", 3, *this);
+    cancelButton->setBounds (179, 307, 132, 51);
+    addAndMakeVisible (*cancelButton);
+
+    alert = std::make_unique<MoviraAlertComponent> ("alertComponent_");
+    alert->setBounds (0, 0, DialogParts::dialogWidth, DialogParts::dialogHeight);
+    addChildComponent (*alert);
+    alert->setModalHandOver (true);
+}
+
+MoviraNewFolderComponent::~MoviraNewFolderComponent()
+{
+    if (isCurrentlyModal (false))
+        exitModalState (0);
+}
+
+void MoviraNewFolderComponent::showDialog()
+{
+    DialogParts::releaseParent (*this, modalHandOver);
+    textEditor->clear();
+    if (!isCurrentlyModal (false))
+        enterModalState (true);
+    setVisible (true);
+    timerCallback();
+    startTimer (200);
+}
+
+void MoviraNewFolderComponent::hideDialog()
+{
+    exitModalState (1);
+    DialogParts::restoreParent (*this, modalHandOver);
+    setVisible (false);
+    stopTimer();
+}
+
+void MoviraNewFolderComponent::paint (juce::Graphics& g) { g.drawImageAt (background, 0, 0); }
+
+void MoviraNewFolderComponent::buttonClicked (juce::Button* button)
+{
+    if (button == okButton.get())
+        createFolder();
+    else if (button == cancelButton.get())
+        hideDialog();
+}
+
+void MoviraNewFolderComponent::textEditorReturnKeyPressed (juce::TextEditor&) { okButton->triggerClick(); }
+
+void MoviraNewFolderComponent::textEditorEscapeKeyPressed (juce::TextEditor&) { cancelButton->triggerClick(); }
+
+void MoviraNewFolderComponent::timerCallback() { DialogParts::setUsable (*okButton, !textEditor->isEmpty()); }
+
+void MoviraNewFolderComponent::createFolder()
+{
+    const auto name = juce::File::createLegalFileName (textEditor->getText());
+    if (name.isEmpty() || fileBrowser == nullptr)
+        return;
+
+    const auto target = fileBrowser->getRoot().getChildFile (name);
+    if (target.exists())
+    {
+        alert->setMessage ("The folder name already exist! Try different name.");
+        alert->showDialog (1, 1);
+        return;
+    }
+    if (target.createDirectory().failed())
+    {
+        alert->setMessage ("Couldn't create the folder! Try different name.");
+        alert->showDialog (1, 1);
+        return;
+    }
+    fileBrowser->refresh();
+    hideDialog();
+}

@@ -1,0 +1,76 @@
+#include "presets/MoviraPresetBrowser.h"
+
+#include "presets/DialogParts.h"
+#include "presets/MoviraPresetMenu.h"
+#include "processor/PluginProcessor.h"
+#include "processor/PresetFolder.h"
+
+MoviraPresetBrowser::MoviraPresetBrowser (const juce::String& componentName, const juce::File& startingFolder, const juce::String& wildcard,
+                                          VantrelTR8140AudioProcessor* processorToUse, MoviraPresetMenu* menu) :
+    MoviraFileBrowser (componentName, startingFolder, wildcard, saveModeLayout, 1, 5),
+    processor (processorToUse), presetMenu (menu)
+{
+    overwriteComponent = std::make_unique<MoviraOverwriteComponent2> ("overwriteComponent_", processor, presetMenu);
+    addChildComponent (*overwriteComponent);
+    overwriteComponent->setModalHandOver (true);
+}
+
+MoviraPresetBrowser::~MoviraPresetBrowser() = default;
+
+bool MoviraPresetBrowser::selectionIsInsidePresetFolder()
+{
+    // The folder itself or below it: a typed "..", or a sibling folder whose name merely starts like it, is outside.
+    const auto selected = getBrowser().getSelectedFile (0);
+    const auto root = PresetFolder::presetFolder();
+    return selected == root || PresetFolder::isInside (selected, root);
+}
+
+void MoviraPresetBrowser::onOk()
+{
+    saveSteps();
+    if (processor != nullptr)
+        processor->updateHostDisplay();
+}
+
+void MoviraPresetBrowser::saveSteps()
+{
+    if (processor == nullptr || presetMenu == nullptr)
+        return;
+    if (!selectionIsInsidePresetFolder())
+        return;
+
+    auto path = getBrowser().getSelectedFile (0).getFullPathName();
+    if (path.isEmpty() || path == getBrowser().getRoot().getFullPathName())
+        return;
+    if (!path.endsWith (".vtrp"))
+        path << ".vtrp";
+
+    const juce::File file (path);
+    if (file.existsAsFile())
+    {
+        overwriteComponent->setBounds (0, 0, DialogParts::dialogWidth, DialogParts::dialogHeight);
+        overwriteComponent->fileToWrite = path;
+        overwriteComponent->setMessage ("Are you sure you want to overwrite this preset?\n\n\"" + PresetFolder::toPresetPath (file) + "\"");
+        overwriteComponent->showDialog (2, 1);
+        return;
+    }
+
+    presetMenu->savePreset (processor, path);
+    processor->setCurrentPresetPath (presetMenu->getCurrentItemPath());
+    getBrowser().refresh();
+    hideDialog();
+}
+
+void MoviraPresetBrowser::onCancel() { hideDialog(); }
+
+void MoviraPresetBrowser::timerCallback()
+{
+    if (!selectionIsInsidePresetFolder())
+    {
+        DialogParts::setUsable (getOkButton(), false);
+        DialogParts::setUsable (getNewFolderButton(), false);
+        return;
+    }
+    DialogParts::setUsable (getOkButton(), getBrowser().currentFileIsValid());
+    DialogParts::setUsable (getNewFolderButton(), true);
+}
