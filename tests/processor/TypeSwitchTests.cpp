@@ -123,7 +123,8 @@ TEST (TypeSwitch, ChangeOffTheMessageThreadSwitchesFiftyMillisecondsLater)
     EXPECT_FALSE (processor.isTimerRunning());
 
     bool switched = false;
-    for (int block = 0; block < 200000 && !switched; ++block)
+    // Bounded by time, not by a count of blocks: blocks with no model run can take microseconds.
+    while (! switched && juce::Time::getMillisecondCounter() - changeEarliest < 5000)
     {
         run (processor, Stereo (64), 64);
         const auto afterBlock = juce::Time::getMillisecondCounter();
