@@ -59,7 +59,7 @@ void addCounters (benchmark::State& state, int64_t frames)
 }
 
 template <class Model>
-void prepare (Model& model)
+void prepare (Model& model, float release)
 {
     model.setSampleRate ((float) rate);
     model.setBlockSize (16384);
@@ -67,19 +67,25 @@ void prepare (Model& model)
     model.setParameter (0, 1.0f);
     model.setParameter (1, 0.0f);
     model.setParameter (2, 0.5f);
-    model.setParameter (3, 0.5f);
+    model.setParameter (3, release);
     model.setParameter (4, 0.5f);
     model.updateAll();
 }
+
+// Long silence: the fastest release, run until its capacitor has decayed as far as it goes.
+constexpr int silencePreRollSeconds = 100;
 
 template <class Model>
 void modelAlone (benchmark::State& state, bool silent)
 {
     const int blockSize = (int) state.range (0);
     Model model;
-    prepare (model);
+    prepare (model, silent ? 0.0f : 0.5f);
     const auto& source = input (silent);
     std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+    if (silent)
+        for (int i = 0; i < silencePreRollSeconds * (int) rate / blockSize; ++i)
+            model.processStereo (left.data(), right.data(), blockSize);
     size_t position = 0;
     int64_t frames = 0;
     for (auto _ : state)
@@ -96,18 +102,24 @@ void modelAlone (benchmark::State& state, bool silent)
     addCounters (state, frames);
 }
 
-void processor (benchmark::State& state)
+void runProcessor (benchmark::State& state, bool silent)
 {
     const int blockSize = (int) state.range (0);
     VantrelTR8140AudioProcessor processor;
     processor.setParameter (ParameterTable::compressorType, 0.5f);
     processor.setParameter (ParameterTable::compressor, 0.5f);
-    processor.setParameter (ParameterTable::release, 0.5f);
+    processor.setParameter (ParameterTable::release, silent ? 0.0f : 0.5f);
     processor.timerCallback();
     processor.prepareToPlay (rate, blockSize);
-    const auto& source = input (false);
+    const auto& source = input (silent);
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
+    if (silent)
+        for (int i = 0; i < silencePreRollSeconds * (int) rate / blockSize; ++i)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
     size_t position = 0;
     int64_t frames = 0;
     for (auto _ : state)
@@ -124,6 +136,8 @@ void processor (benchmark::State& state)
     addCounters (state, frames);
 }
 
+void processor (benchmark::State& state) { runProcessor (state, false); }
+void processorSilence (benchmark::State& state) { runProcessor (state, true); }
 void bareFrame (benchmark::State& state) { modelAlone<BareFrame> (state, false); }
 void fet (benchmark::State& state) { modelAlone<OS2Compressor> (state, false); }
 void fetSilence (benchmark::State& state) { modelAlone<OS2Compressor> (state, true); }
@@ -133,3 +147,4 @@ BENCHMARK (bareFrame)->Arg (64)->Arg (512);
 BENCHMARK (fet)->Arg (64)->Arg (512);
 BENCHMARK (fetSilence)->Arg (64)->Arg (512);
 BENCHMARK (processor)->Arg (64)->Arg (512);
+BENCHMARK (processorSilence)->Arg (64)->Arg (512);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DspBase.h"
+#include "dsp/FastExp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,17 @@ public:
     void update() override { releaseSiemens = 1.0 / ((double)releaseSetting * 280000.0 + 20000.0); }
 
     // Replaces a clipped output voltage by the FET resistance for the next step.
-    void rectify (double& x)
+    void rectify (double& x) { x = fetResistanceOhms (solveMono (x)); }
+
+    void rectify (double& left, double& right)
+    {
+        solveStereo (left, right);
+        left = fetResistanceOhms (left);
+        right = fetResistanceOhms (right);
+    }
+
+    // The same solves, returning the new capacitor voltages.
+    double solveMono (double x)
     {
         Channel channel (x, capacitorVolts[0], nodeVolts[0]);
         const Constants k (timeStepFactor, releaseSiemens);
@@ -52,12 +63,12 @@ public:
             ++iterations;
         } while (! channel.done && iterations < maxIterations);
         finish (channel, 0, iterations);
-        x = fetResistanceOhms (channel.e);
+        return channel.e;
     }
 
     // Both channels side by side: their Newton iterations are independent, so they overlap in the
     // pipeline. Each channel stops on its own test, exactly as it would alone.
-    void rectify (double& left, double& right)
+    void solveStereo (double& left, double& right)
     {
         Channel l (left, capacitorVolts[0], nodeVolts[0]);
         Channel r (right, capacitorVolts[1], nodeVolts[1]);
@@ -73,17 +84,22 @@ public:
         } while (! (l.done && r.done) && iterations < maxIterations);
         finish (l, 0, iterations);
         finish (r, 1, iterations);
-        left = fetResistanceOhms (l.e);
-        right = fetResistanceOhms (r.e);
+        left = l.e;
+        right = r.e;
     }
 
-    static double fetResistanceOhms (double capacitorVoltage)
+    // Pinch-off 1.372 V, 324 ohm fully on: R = 324 / o^2.
+    static double fetResistanceOhms (double capacitorVoltage) { return fullyOnOhms / conductanceShare (capacitorVoltage); }
+
+    // o^2, the FET's conductance as a share of its fully-on conductance.
+    static double conductanceShare (double capacitorVoltage)
     {
-        // Pinch-off 1.372 V, 324 ohm fully on.
         const double gateVolts = std::max (capacitorVoltage - 1.3719999, -1.3719999);
         const double o = 1.0 - gateVolts / -1.372;
-        return 324.0 / (o * o);
+        return o * o;
     }
+
+    static constexpr double fullyOnOhms = 324.0;
 
     double getCapacitorVolts (int channel) const { return capacitorVolts[channel]; }
     double getNodeVolts (int channel) const { return nodeVolts[channel]; }
@@ -114,7 +130,7 @@ private:
     struct Channel
     {
         Channel (double input, double capacitor, double node) :
-            x (input), e (capacitor), f (node), eOld (capacitor), up (std::exp (input * 25.0)), down (std::exp (input * -25.0))
+            x (input), e (capacitor), f (node), eOld (capacitor), up (FastExp::exp (input * 25.0)), down (FastExp::exp (input * -25.0))
         {
         }
 
@@ -122,7 +138,7 @@ private:
         {
             constexpr double G1 = chargeSiemens;
             constexpr double Is = saturationAmps;
-            const double common = std::exp (f * -25.0);
+            const double common = FastExp::exp (f * -25.0);
             double d1 = up * common;
             double d2 = down * common;
             // Far outside the circuit's range the factors could overflow where the plain form does not.
@@ -135,9 +151,10 @@ private:
             const double f2 = (f - e) * G1 - Is * (d1 + d2 - 2.0);
             // 25 * Is * (D1 + D2) + G1
             const double t = (d1 + d2) * 6.500000000000001e-05 + G1;
+            // The numerators are formed while the division runs.
             const double u = 1.0 / (-k.aG1 * G1 - k.g * t);
-            const double stepE = -(u * t) * f1 + u * k.aG1 * f2;
-            const double stepF = -(u * k.g) * f2 + u * (-G1) * f1;
+            const double stepE = (-t * f1 + k.aG1 * f2) * u;
+            const double stepF = (-k.g * f2 - G1 * f1) * u;
             e -= stepE;
             f -= stepF;
             done = ! (std::max (std::abs (stepE), std::abs (stepF)) > 1e-12);
