@@ -20,7 +20,7 @@ void OS2Compressor::clearCircuitState()
     gainStage.clearState();
     rectifier.clearState();
     outputHighpass.clearState();
-    fetOhms[0] = fetOhms[1] = startFetOhms;
+    share[0] = share[1] = startShare;
 }
 
 void OS2Compressor::initCircuitCoefficients()

@@ -18,8 +18,9 @@ public:
     static constexpr double seriesOhms = 82000.0;
     static constexpr double railVolts = 9.0;
     static constexpr double startFetOhms = 2500.0;
+    static constexpr double startShare = OS2FullRectifier::fullyOnOhms / startFetOhms;
 
-    double getFetResistanceOhms (int channel) const { return fetOhms[channel]; }
+    double getFetResistanceOhms (int channel) const { return OS2FullRectifier::fullyOnOhms / share[channel]; }
     const OS2GainStage& getGainStage() const { return gainStage; }
     const OS2FullRectifier& getRectifier() const { return rectifier; }
 
@@ -34,29 +35,36 @@ private:
     void circuitParameterChanged (int slot);
     const char* circuitParameterName (int slot) const { return slot == 2 ? "Comp" : "Release"; }
 
+    // The divider R x / (R + 82000) with R = 324 / o^2 is 324 x / (324 + 82000 o^2): one division
+    // on the feedback path instead of three. The smaller resistance is the larger o^2.
     void processCircuitStereo (double& left, double& right)
     {
-        left = fetOhms[0] * left / (fetOhms[0] + seriesOhms);
-        right = fetOhms[1] * right / (fetOhms[1] + seriesOhms);
+        left = left * dividerGain (share[0]);
+        right = right * dividerGain (share[1]);
         gainStage.processStereo (left, right);
         left = std::clamp (left, -railVolts, railVolts);
         right = std::clamp (right, -railVolts, railVolts);
-        fetOhms[0] = left;
-        fetOhms[1] = right;
-        rectifier.rectify (fetOhms[0], fetOhms[1]);
+        double capacitorLeft = left, capacitorRight = right;
+        rectifier.solveStereo (capacitorLeft, capacitorRight);
+        share[0] = OS2FullRectifier::conductanceShare (capacitorLeft);
+        share[1] = OS2FullRectifier::conductanceShare (capacitorRight);
         if (blockLinked)
-            fetOhms[0] = fetOhms[1] = std::min (fetOhms[0], fetOhms[1]);
+            share[0] = share[1] = std::max (share[0], share[1]);
         outputHighpass.processStereo (left, right);
     }
 
     void processCircuitMono (double& x)
     {
-        x = fetOhms[0] * x / (fetOhms[0] + seriesOhms);
+        x = x * dividerGain (share[0]);
         gainStage.processMono (x);
         x = std::clamp (x, -railVolts, railVolts);
-        fetOhms[0] = x;
-        rectifier.rectify (fetOhms[0]);
+        share[0] = OS2FullRectifier::conductanceShare (rectifier.solveMono (x));
         outputHighpass.processMono (x);
+    }
+
+    static double dividerGain (double conductanceShare)
+    {
+        return OS2FullRectifier::fullyOnOhms / (OS2FullRectifier::fullyOnOhms + seriesOhms * conductanceShare);
     }
 
     float outputSample (double y, float level) const { return (float)y * level * 1.5f; }
@@ -66,5 +74,6 @@ private:
     OnePoleHighpass outputHighpass;
     float compValue = 0.0f;
     float releaseValue = 0.0f;
-    double fetOhms[2] { startFetOhms, startFetOhms };
+    // o^2 of each channel's FET; 324 / 2500 at the start.
+    double share[2] { startShare, startShare };
 };

@@ -123,8 +123,8 @@ TEST (TypeSwitch, ChangeOffTheMessageThreadSwitchesFiftyMillisecondsLater)
     EXPECT_FALSE (processor.isTimerRunning());
 
     bool switched = false;
-    // Bounded by time, not by a count of blocks: blocks with no model run can take microseconds.
-    while (! switched && juce::Time::getMillisecondCounter() - changeEarliest < 5000)
+    // Blocks of the dry type cost next to nothing: bound the loop by time, not by count.
+    while (!switched && juce::Time::getMillisecondCounter() - changeEarliest < 5000)
     {
         run (processor, Stereo (64), 64);
         const auto afterBlock = juce::Time::getMillisecondCounter();

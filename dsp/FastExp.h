@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// exp (x) within two units in the last place, inlined: 2^(k / 256) from a table times a short
+// polynomial of the remainder. The circuits' Newton solvers call it several times per sample.
+namespace FastExp
+{
+struct Table
+{
+    double twoToThe[256];
+
+    Table()
+    {
+        for (int j = 0; j < 256; ++j)
+            twoToThe[j] = std::exp2 ((double) j / 256.0);
+    }
+};
+
+inline const Table table;
+
+inline double exp (double x)
+{
+    // Outside this range (and for NaN) the scaling below would leave the normal numbers.
+    if (! (std::abs (x) < 700.0))
+        return std::exp (x);
+
+    constexpr double stepsPerNeper = 256.0 / 0.6931471805599453;
+    // ln 2 / 256 in two parts; the high part has 32 significant bits, so k * high is exact.
+    constexpr double stepHigh = 6.93147180369123816490e-01 / 256.0;
+    constexpr double stepLow = 1.90821492927058770002e-10 / 256.0;
+    // Adding 1.5 * 2^52 rounds to an integer and leaves it in the low bits.
+    constexpr double shifter = 6755399441055744.0;
+
+    const double shifted = x * stepsPerNeper + shifter;
+    std::int64_t bits;
+    std::memcpy (&bits, &shifted, sizeof bits);
+    const double k = shifted - shifter;
+    const double r = (x - k * stepHigh) - k * stepLow;
+    const auto steps = (std::int64_t) (std::int32_t) bits;
+
+    const double r2 = r * r;
+    const double polynomial = 1.0 + r + r2 * (0.5 + r * (1.0 / 6.0) + r2 * (1.0 / 24.0 + r * (1.0 / 120.0)));
+
+    std::int64_t scaleBits;
+    std::memcpy (&scaleBits, &table.twoToThe[steps & 255], sizeof scaleBits);
+    scaleBits += (steps >> 8) * (std::int64_t (1) << 52);
+    double scaled;
+    std::memcpy (&scaled, &scaleBits, sizeof scaled);
+    return scaled * polynomial;
+}
+} // namespace FastExp
