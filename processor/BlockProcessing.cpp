@@ -200,6 +200,7 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         if (getTotalNumInputChannels() == 1 && getTotalNumOutputChannels() > 1 && n > 0)
             for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
                 buffer.copyFrom (channel, 0, buffer, 0, 0, n);
+        silenceIfNotFinite (buffer);
         return;
     }
 
@@ -221,6 +222,28 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     for (int start = 0; start < n; start += workLength)
         processChunk (left + start, right != nullptr ? right + start : nullptr, std::min (workLength, n - start), stereoIn, fading, active,
                       target);
+
+    silenceIfNotFinite (buffer);
+}
+
+void VantrelTR8140AudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& buffer)
+{
+    // x * 0 is 0 for every finite x and NaN for NaN and the infinities, so one sum tells.
+    float probe = 0.0f;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const float* samples = buffer.getReadPointer (channel);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            probe += samples[i] * 0.0f;
+    }
+    if (probe == 0.0f)
+        return;
+
+    // A NaN or infinity from upstream would otherwise stay in the filter and solver states for good.
+    buffer.clear();
+    for (auto* model : models)
+        if (model != nullptr)
+            model->clearState();
 }
 
 void VantrelTR8140AudioProcessor::runModel (int modelIndex, float* left, float* right, int numSamples)

@@ -123,6 +123,7 @@ private:
     void forwardParameterChanges (const float* values, int selectedModel);
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);
     void runModel (int modelIndex, float* left, float* right, int numSamples);
+    void silenceIfNotFinite (juce::AudioBuffer<float>& buffer);
 
     OS2Compressor fetModel;
     // By model index: "VCA", "FET", "Opto"; nullptr addresses no model, so that type passes dry.
