@@ -1,3 +1,5 @@
+#include "dsp/models/BossCompressor.h"
+#include "dsp/models/DODCompressor.h"
 #include "dsp/models/OS2Compressor.h"
 #include "processor/PluginProcessor.h"
 #include "tests/common/MusicLikeSignal.h"
@@ -141,10 +143,14 @@ void processorSilence (benchmark::State& state) { runProcessor (state, true); }
 void bareFrame (benchmark::State& state) { modelAlone<BareFrame> (state, false); }
 void fet (benchmark::State& state) { modelAlone<OS2Compressor> (state, false); }
 void fetSilence (benchmark::State& state) { modelAlone<OS2Compressor> (state, true); }
+void vca (benchmark::State& state) { modelAlone<BossCompressor> (state, false); }
+void opto (benchmark::State& state) { modelAlone<DODCompressor> (state, false); }
 } // namespace
 
 BENCHMARK (bareFrame)->Arg (64)->Arg (512);
 BENCHMARK (fet)->Arg (64)->Arg (512);
 BENCHMARK (fetSilence)->Arg (64)->Arg (512);
+BENCHMARK (vca)->Arg (64)->Arg (512);
+BENCHMARK (opto)->Arg (64)->Arg (512);
 BENCHMARK (processor)->Arg (64)->Arg (512);
 BENCHMARK (processorSilence)->Arg (64)->Arg (512);
