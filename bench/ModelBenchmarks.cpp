@@ -18,16 +18,16 @@ public:
 
 private:
     friend class ModelSkeleton<BareFrame>;
-    void setCircuitSampleRate (float) {}
-    void clearCircuitState() {}
-    void initCircuitCoefficients() {}
-    void updateCircuit() {}
-    void setCircuitParameter (int, float) {}
-    void circuitParameterChanged (int) {}
+    void setCircuitSampleRate (float) { }
+    void clearCircuitState() { }
+    void initCircuitCoefficients() { }
+    void updateCircuit() { }
+    void setCircuitParameter (int, float) { }
+    void circuitParameterChanged (int) { }
     const char* circuitParameterName (int) const { return ""; }
-    void processCircuitStereo (double&, double&) {}
-    void processCircuitMono (double&) {}
-    float outputSample (double y, float level) const { return (float) y * level; }
+    void processCircuitStereo (double&, double&) { }
+    void processCircuitMono (double&) { }
+    float outputSample (double y, float level) const { return (float)y * level; }
 };
 
 // Ten seconds of plucked notes, or of silence, played in a loop.
@@ -37,7 +37,7 @@ struct Input
 
     explicit Input (bool silent)
     {
-        MusicLikeSignal music (rate, (int) rate * 10);
+        MusicLikeSignal music (rate, (int)rate * 10);
         left = std::move (music.left);
         right = std::move (music.right);
         if (silent)
@@ -56,14 +56,13 @@ const Input& input (bool silent)
 
 void addCounters (benchmark::State& state, int64_t frames)
 {
-    state.counters["ns_per_frame"] = benchmark::Counter ((double) frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_x"] = benchmark::Counter ((double) frames / rate, benchmark::Counter::kIsRate);
+    state.counters["ns_per_frame"] = benchmark::Counter ((double)frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_x"] = benchmark::Counter ((double)frames / rate, benchmark::Counter::kIsRate);
 }
 
-template <class Model>
-void prepare (Model& model, float release)
+template <class Model> void prepare (Model& model, float release)
 {
-    model.setSampleRate ((float) rate);
+    model.setSampleRate ((float)rate);
     model.setBlockSize (16384);
     model.reset();
     model.setParameter (0, 1.0f);
@@ -77,28 +76,27 @@ void prepare (Model& model, float release)
 // Long silence: the fastest release, run until its capacitor has decayed as far as it goes.
 constexpr int silencePreRollSeconds = 100;
 
-template <class Model>
-void modelAlone (benchmark::State& state, bool silent)
+template <class Model> void modelAlone (benchmark::State& state, bool silent)
 {
-    const int blockSize = (int) state.range (0);
+    const int blockSize = (int)state.range (0);
     Model model;
     prepare (model, silent ? 0.0f : 0.5f);
     const auto& source = input (silent);
-    std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+    std::vector<float> left ((size_t)blockSize), right ((size_t)blockSize);
     if (silent)
-        for (int i = 0; i < silencePreRollSeconds * (int) rate / blockSize; ++i)
+        for (int i = 0; i < silencePreRollSeconds * (int)rate / blockSize; ++i)
             model.processStereo (left.data(), right.data(), blockSize);
     size_t position = 0;
     int64_t frames = 0;
     for (auto _ : state)
     {
-        if (position + (size_t) blockSize > source.left.size())
+        if (position + (size_t)blockSize > source.left.size())
             position = 0;
-        std::copy_n (source.left.begin() + (long) position, blockSize, left.begin());
-        std::copy_n (source.right.begin() + (long) position, blockSize, right.begin());
+        std::copy_n (source.left.begin() + (long)position, blockSize, left.begin());
+        std::copy_n (source.right.begin() + (long)position, blockSize, right.begin());
         model.processStereo (left.data(), right.data(), blockSize);
         benchmark::DoNotOptimize (left.data());
-        position += (size_t) blockSize;
+        position += (size_t)blockSize;
         frames += blockSize;
     }
     addCounters (state, frames);
@@ -106,7 +104,7 @@ void modelAlone (benchmark::State& state, bool silent)
 
 void runProcessor (benchmark::State& state, bool silent)
 {
-    const int blockSize = (int) state.range (0);
+    const int blockSize = (int)state.range (0);
     VantrelTR8140AudioProcessor processor;
     processor.setParameter (ParameterTable::compressorType, 0.5f);
     processor.setParameter (ParameterTable::compressor, 0.5f);
@@ -117,7 +115,7 @@ void runProcessor (benchmark::State& state, bool silent)
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     if (silent)
-        for (int i = 0; i < silencePreRollSeconds * (int) rate / blockSize; ++i)
+        for (int i = 0; i < silencePreRollSeconds * (int)rate / blockSize; ++i)
         {
             buffer.clear();
             processor.processBlock (buffer, midi);
@@ -126,13 +124,13 @@ void runProcessor (benchmark::State& state, bool silent)
     int64_t frames = 0;
     for (auto _ : state)
     {
-        if (position + (size_t) blockSize > source.left.size())
+        if (position + (size_t)blockSize > source.left.size())
             position = 0;
         buffer.copyFrom (0, 0, source.left.data() + position, blockSize);
         buffer.copyFrom (1, 0, source.right.data() + position, blockSize);
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        position += (size_t) blockSize;
+        position += (size_t)blockSize;
         frames += blockSize;
     }
     addCounters (state, frames);

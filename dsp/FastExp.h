@@ -15,7 +15,7 @@ struct Table
     Table()
     {
         for (int j = 0; j < 256; ++j)
-            twoToThe[j] = std::exp2 ((double) j / 256.0);
+            twoToThe[j] = std::exp2 ((double)j / 256.0);
     }
 };
 
@@ -24,7 +24,7 @@ inline const Table table;
 inline double exp (double x)
 {
     // Outside this range (and for NaN) the scaling below would leave the normal numbers.
-    if (! (std::abs (x) < 700.0))
+    if (!(std::abs (x) < 700.0))
         return std::exp (x);
 
     constexpr double stepsPerNeper = 256.0 / 0.6931471805599453;
@@ -39,7 +39,7 @@ inline double exp (double x)
     std::memcpy (&bits, &shifted, sizeof bits);
     const double k = shifted - shifter;
     const double r = (x - k * stepHigh) - k * stepLow;
-    const auto steps = (std::int64_t) (std::int32_t) bits;
+    const auto steps = (std::int64_t) (std::int32_t)bits;
 
     const double r2 = r * r;
     const double polynomial = 1.0 + r + r2 * (0.5 + r * (1.0 / 6.0) + r2 * (1.0 / 24.0 + r * (1.0 / 120.0)));

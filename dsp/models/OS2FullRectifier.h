@@ -61,7 +61,7 @@ public:
         {
             channel.step (k);
             ++iterations;
-        } while (! channel.done && iterations < maxIterations);
+        } while (!channel.done && iterations < maxIterations);
         finish (channel, 0, iterations);
         return channel.e;
     }
@@ -76,12 +76,12 @@ public:
         int iterations = 0;
         do
         {
-            if (! l.done)
+            if (!l.done)
                 l.step (k);
-            if (! r.done)
+            if (!r.done)
                 r.step (k);
             ++iterations;
-        } while (! (l.done && r.done) && iterations < maxIterations);
+        } while (!(l.done && r.done) && iterations < maxIterations);
         finish (l, 0, iterations);
         finish (r, 1, iterations);
         left = l.e;
@@ -142,7 +142,7 @@ private:
             double d1 = up * common;
             double d2 = down * common;
             // Far outside the circuit's range the factors could overflow where the plain form does not.
-            if (! (common < 1e200 && common > 1e-200))
+            if (!(common < 1e200 && common > 1e-200))
             {
                 d1 = std::exp ((x - f) * 25.0);
                 d2 = std::exp ((-x - f) * 25.0);
@@ -157,7 +157,7 @@ private:
             const double stepF = (-k.g * f2 - G1 * f1) * u;
             e -= stepE;
             f -= stepF;
-            done = ! (std::max (std::abs (stepE), std::abs (stepF)) > 1e-12);
+            done = !(std::max (std::abs (stepE), std::abs (stepF)) > 1e-12);
         }
 
         double x, e, f, eOld, up, down;

@@ -39,7 +39,7 @@ TEST (FetArithmetic, FastFormAgreesWithThePlainCircuit)
         MusicLikeSignal music (48000.0, 5 * 48000, 11);
         OS2Compressor fast;
         ReferenceFet plain;
-        for (auto* model : { (FxBase*) &fast, (FxBase*) &plain })
+        for (auto* model : { (FxBase*)&fast, (FxBase*)&plain })
         {
             model->setSampleRate (48000.0f);
             model->setBlockSize (512);
@@ -54,7 +54,7 @@ TEST (FetArithmetic, FastFormAgreesWithThePlainCircuit)
         auto fastLeft = music.left, fastRight = music.right, plainLeft = music.left, plainRight = music.right;
         for (size_t start = 0; start < music.left.size(); start += 512)
         {
-            const int n = (int) std::min ((size_t) 512, music.left.size() - start);
+            const int n = (int)std::min ((size_t)512, music.left.size() - start);
             fast.processStereo (fastLeft.data() + start, fastRight.data() + start, n);
             plain.processStereo (plainLeft.data() + start, plainRight.data() + start, n);
         }
@@ -73,8 +73,8 @@ TEST (FetArithmetic, StereoSolveIsBitIdenticalToTheMonoSolve)
     prepareModel (stereo, 44100.0f, 44100 * 3);
     prepareModel (mono, 44100.0f, 44100 * 3);
     auto left = music.left, right = music.left, single = music.left;
-    stereo.processStereo (left.data(), right.data(), (int) left.size());
-    mono.processMono (single.data(), (int) single.size());
+    stereo.processStereo (left.data(), right.data(), (int)left.size());
+    mono.processMono (single.data(), (int)single.size());
     EXPECT_EQ (left, single);
     EXPECT_EQ (right, single);
 }

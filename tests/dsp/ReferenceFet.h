@@ -26,7 +26,7 @@ private:
     {
         gainStage.setSampleRate (rate);
         highpass.setSampleRate (rate);
-        a = (1.0 / (double) rate) / 5e-6;
+        a = (1.0 / (double)rate) / 5e-6;
     }
 
     void clearCircuitState()
@@ -52,8 +52,8 @@ private:
     {
         gainStage.pot = compTaper (comp);
         gainStage.update();
-        b = 1.0 / ((double) release * 280000.0 + 20000.0);
-        highpass.setCoefficients (3.3862753f, std::tan (10.63829757862956 / (double) highpass.getSampleRate()));
+        b = 1.0 / ((double)release * 280000.0 + 20000.0);
+        highpass.setCoefficients (3.3862753f, std::tan (10.63829757862956 / (double)highpass.getSampleRate()));
     }
 
     void setCircuitParameter (int slot, float value)
@@ -72,7 +72,7 @@ private:
         if (slot == 2)
             gainStage.update();
         else if (slot == 3)
-            b = 1.0 / ((double) release * 280000.0 + 20000.0);
+            b = 1.0 / ((double)release * 280000.0 + 20000.0);
     }
 
     const char* circuitParameterName (int) const { return ""; }
@@ -124,7 +124,7 @@ private:
         highpass.processMono (x);
     }
 
-    float outputSample (double y, float level) const { return (float) y * level * 1.5f; }
+    float outputSample (double y, float level) const { return (float)y * level * 1.5f; }
 
     OS2GainStage gainStage;
     OnePoleHighpass highpass;
