@@ -177,6 +177,9 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     if (!stereoIn && stereoOut && n > 0)
         std::copy (left, left + n, right);
 
+    if (silenceIfNotFinite (buffer))
+        return;
+
     pollTypeSwitch();
 
     // Values written by other threads are read once, so every part of the block sees the same ones.
@@ -226,7 +229,7 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     silenceIfNotFinite (buffer);
 }
 
-void VantrelTR8140AudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& buffer)
+bool VantrelTR8140AudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& buffer)
 {
     // x * 0 is 0 for every finite x and NaN for NaN and the infinities, so one sum tells.
     float probe = 0.0f;
@@ -237,13 +240,15 @@ void VantrelTR8140AudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& 
             probe += samples[i] * 0.0f;
     }
     if (probe == 0.0f)
-        return;
+        return false;
 
-    // A NaN or infinity from upstream would otherwise stay in the filter and solver states for good.
+    // A NaN or infinity would otherwise stay in the filter and solver states for good; some
+    // stages (tables, clamps) turn it into finite nonsense, so input is checked as well as output.
     buffer.clear();
     for (auto* model : models)
         if (model != nullptr)
             model->clearState();
+    return true;
 }
 
 void VantrelTR8140AudioProcessor::runModel (int modelIndex, float* left, float* right, int numSamples)

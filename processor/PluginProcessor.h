@@ -125,7 +125,7 @@ private:
     void forwardParameterChanges (const float* values, int selectedModel);
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);
     void runModel (int modelIndex, float* left, float* right, int numSamples);
-    void silenceIfNotFinite (juce::AudioBuffer<float>& buffer);
+    bool silenceIfNotFinite (juce::AudioBuffer<float>& buffer);
 
     BossCompressor vcaModel;
     OS2Compressor fetModel;
