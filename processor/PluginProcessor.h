@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/models/BossCompressor.h"
+#include "dsp/models/DODCompressor.h"
 #include "dsp/models/OS2Compressor.h"
 #include "processor/ParameterTable.h"
 #include "processor/PatchLoadResult.h"
@@ -124,9 +126,11 @@ private:
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);
     void runModel (int modelIndex, float* left, float* right, int numSamples);
 
+    BossCompressor vcaModel;
     OS2Compressor fetModel;
-    // By model index: "VCA", "FET", "Opto"; nullptr addresses no model, so that type passes dry.
-    std::array<ModuleModel*, 3> models { { nullptr, &fetModel, nullptr } };
+    DODCompressor optoModel;
+    // By model index: "VCA", "FET", "Opto".
+    std::array<ModuleModel*, 3> models { { &vcaModel, &fetModel, &optoModel } };
 
     bool lastOn = false;
     std::unique_ptr<float[]> dryLeft;

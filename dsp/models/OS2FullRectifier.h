@@ -41,12 +41,40 @@ public:
     void update() override { releaseSiemens = 1.0 / ((double)releaseSetting * 280000.0 + 20000.0); }
 
     // Replaces a clipped output voltage by the FET resistance for the next step.
-    void rectify (double& x) { x = fetResistanceOhms (solve (x, capacitorVolts[0], nodeVolts[0])); }
+    void rectify (double& x)
+    {
+        Channel channel (x, capacitorVolts[0], nodeVolts[0]);
+        const Constants k (timeStepFactor, releaseSiemens);
+        int iterations = 0;
+        do
+        {
+            channel.step (k);
+            ++iterations;
+        } while (! channel.done && iterations < maxIterations);
+        finish (channel, 0, iterations);
+        x = fetResistanceOhms (channel.e);
+    }
 
+    // Both channels side by side: their Newton iterations are independent, so they overlap in the
+    // pipeline. Each channel stops on its own test, exactly as it would alone.
     void rectify (double& left, double& right)
     {
-        left = fetResistanceOhms (solve (left, capacitorVolts[0], nodeVolts[0]));
-        right = fetResistanceOhms (solve (right, capacitorVolts[1], nodeVolts[1]));
+        Channel l (left, capacitorVolts[0], nodeVolts[0]);
+        Channel r (right, capacitorVolts[1], nodeVolts[1]);
+        const Constants k (timeStepFactor, releaseSiemens);
+        int iterations = 0;
+        do
+        {
+            if (! l.done)
+                l.step (k);
+            if (! r.done)
+                r.step (k);
+            ++iterations;
+        } while (! (l.done && r.done) && iterations < maxIterations);
+        finish (l, 0, iterations);
+        finish (r, 1, iterations);
+        left = fetResistanceOhms (l.e);
+        right = fetResistanceOhms (r.e);
     }
 
     static double fetResistanceOhms (double capacitorVoltage)
@@ -71,37 +99,59 @@ public:
     static constexpr double saturationAmps = 2.6e-06;
 
 private:
-    // Returns the new capacitor voltage; e and f are the channel's stored state.
-    double solve (double x, double& e, double& f)
+    struct Constants
     {
-        constexpr double G1 = chargeSiemens;
-        constexpr double Is = saturationAmps;
-        const double a = timeStepFactor;
-        const double b = releaseSiemens;
-        const double eOld = e;
-        const double g = -((b + G1) * a) - 1.0;
-
-        int iterations = 0;
-        double largestStep;
-        do
+        Constants (double timeStep, double release) :
+            a (timeStep), b (release), g (-((release + chargeSiemens) * timeStep) - 1.0), aG1 (timeStep * chargeSiemens)
         {
-            const double d1 = std::exp ((x - f) * 25.0);
-            const double d2 = std::exp ((-x - f) * 25.0);
-            const double f1 = ((f - e) * G1 - e * b) * a + (eOld - e);
+        }
+
+        double a, b, g, aG1;
+    };
+
+    // One channel's solve, held in registers. D1 = exp (25 (x - f)) and D2 = exp (25 (-x - f)) are
+    // formed as exp (25 x) exp (-25 f) and exp (-25 x) exp (-25 f): one exponential per iteration.
+    struct Channel
+    {
+        Channel (double input, double capacitor, double node) :
+            x (input), e (capacitor), f (node), eOld (capacitor), up (std::exp (input * 25.0)), down (std::exp (input * -25.0))
+        {
+        }
+
+        void step (const Constants& k)
+        {
+            constexpr double G1 = chargeSiemens;
+            constexpr double Is = saturationAmps;
+            const double common = std::exp (f * -25.0);
+            double d1 = up * common;
+            double d2 = down * common;
+            // Far outside the circuit's range the factors could overflow where the plain form does not.
+            if (! (common < 1e200 && common > 1e-200))
+            {
+                d1 = std::exp ((x - f) * 25.0);
+                d2 = std::exp ((-x - f) * 25.0);
+            }
+            const double f1 = ((f - e) * G1 - e * k.b) * k.a + (eOld - e);
             const double f2 = (f - e) * G1 - Is * (d1 + d2 - 2.0);
             // 25 * Is * (D1 + D2) + G1
             const double t = (d1 + d2) * 6.500000000000001e-05 + G1;
-            const double u = 1.0 / (-(a * G1) * G1 - g * t);
-            const double stepE = -(u * t) * f1 + u * (a * G1) * f2;
-            const double stepF = -(u * g) * f2 + u * (-G1) * f1;
+            const double u = 1.0 / (-k.aG1 * G1 - k.g * t);
+            const double stepE = -(u * t) * f1 + u * k.aG1 * f2;
+            const double stepF = -(u * k.g) * f2 + u * (-G1) * f1;
             e -= stepE;
             f -= stepF;
-            largestStep = std::max (std::abs (stepE), std::abs (stepF));
-            ++iterations;
-        } while (largestStep > 1e-12 && iterations < maxIterations);
+            done = ! (std::max (std::abs (stepE), std::abs (stepF)) > 1e-12);
+        }
 
+        double x, e, f, eOld, up, down;
+        bool done = false;
+    };
+
+    void finish (const Channel& channel, int index, int iterations)
+    {
+        capacitorVolts[index] = channel.e;
+        nodeVolts[index] = channel.f;
         peakIterations = std::max (peakIterations, iterations);
-        return e;
     }
 
     double capacitorVolts[2] {};
