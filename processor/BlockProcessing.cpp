@@ -1,9 +1,294 @@
+#include "dsp/RampLength.h"
 #include "processor/PluginProcessor.h"
 
-void VantrelTR8140AudioProcessor::prepareToPlay (double, int) {}
+#include <algorithm>
 
-void VantrelTR8140AudioProcessor::releaseResources() {}
+namespace
+{
+// A gain below this is exactly 0.
+constexpr float gainFloor = 1e-15f;
+constexpr int minimumWorkLength = 16384;
+constexpr juce::uint32 typeSwitchDelayMillis = 50;
 
-void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+// The VCA model takes the compressor on slot 3 and the release on slot 2; the others the reverse.
+int compressorSlot (int modelIndex) { return modelIndex == 0 ? 3 : 2; }
+int releaseSlot (int modelIndex) { return modelIndex == 0 ? 2 : 3; }
+} // namespace
 
-void VantrelTR8140AudioProcessor::timerCallback() { stopTimer(); }
+ModuleModel* VantrelTR8140AudioProcessor::getModel (int modelIndex) const
+{
+    return modelIndex >= 0 && modelIndex < (int)models.size() ? models[(size_t)modelIndex] : nullptr;
+}
+
+void VantrelTR8140AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    rampLength = (short)rampLengthForRate ((float)sampleRate);
+    rampPosition = rampLength;
+
+    workLength = std::max (samplesPerBlock, minimumWorkLength);
+    for (auto* array : { &dryLeft, &dryRight, &fadeLeft, &fadeRight })
+        array->reset (new float[(size_t)workLength]());
+
+    for (auto* model : models)
+        if (model != nullptr)
+        {
+            model->setSampleRate ((float)sampleRate);
+            model->setBlockSize (workLength);
+        }
+
+    typeSwitchPending.store (false);
+    initialiseModels();
+    prepared.store (true);
+}
+
+void VantrelTR8140AudioProcessor::releaseResources()
+{
+    prepared.store (false);
+    for (auto* array : { &dryLeft, &dryRight, &fadeLeft, &fadeRight })
+        array->reset();
+}
+
+void VantrelTR8140AudioProcessor::initialiseModels()
+{
+    lastOn = currentValues[ParameterTable::onBypass].load() > 0.0f;
+    rampStep = 0.0f;
+    rampPosition = rampLength;
+    wetGain = rampTarget = lastOn ? 1.0f : 0.0f;
+
+    const int type = ParameterTable::modelIndexForType (currentValues[ParameterTable::compressorType].load());
+    crossfading = false;
+    fadeGain = 1.0f;
+    fadeStep = 0.0f;
+    activeType = targetType = type;
+
+    lastLink = currentValues[ParameterTable::linkOn].load() > 0.0f;
+    lastCompressor = currentValues[ParameterTable::compressor].load();
+    lastRelease = currentValues[ParameterTable::release].load();
+    lastLevel = currentValues[ParameterTable::level].load();
+
+    for (auto* model : models)
+        if (model != nullptr)
+            model->reset();
+    for (int index = 0; index < (int)models.size(); ++index)
+    {
+        if (auto* model = models[(size_t)index])
+        {
+            // The models' own engage switch stays on; the processor does its own on/off ramp.
+            model->setParameter (0, 1.0f);
+            model->setParameter (1, lastLink ? 1.0f : 0.0f);
+            model->setParameter (compressorSlot (index), lastCompressor);
+            model->setParameter (releaseSlot (index), lastRelease);
+            model->setParameter (4, lastLevel);
+        }
+    }
+    for (auto* model : models)
+        if (model != nullptr)
+            model->updateAll();
+}
+
+void VantrelTR8140AudioProcessor::timerCallback()
+{
+    // Only posts: the models are touched by the audio thread alone, between its blocks.
+    if (prepared.load())
+        typeSwitchPending.store (true);
+    stopTimer();
+}
+
+void VantrelTR8140AudioProcessor::pollTypeSwitch()
+{
+    // A type change made off the message thread could not start the timer: time it here instead.
+    if (typeChangeOffMessageThread.load())
+    {
+        const auto changedAt = typeChangeMillis.load();
+        if (juce::Time::getMillisecondCounter() - changedAt >= typeSwitchDelayMillis)
+        {
+            typeChangeOffMessageThread.store (false);
+            if (typeChangeMillis.load() == changedAt)
+                typeSwitchPending.store (true);
+            else
+                typeChangeOffMessageThread.store (true);
+        }
+    }
+
+    if (typeSwitchPending.exchange (false))
+        switchType();
+}
+
+void VantrelTR8140AudioProcessor::switchType()
+{
+    const int type = ParameterTable::modelIndexForType (currentValues[ParameterTable::compressorType].load());
+    if (type == targetType)
+        return;
+
+    // The incoming model has had every setParameter all along: it starts from current settings.
+    targetType = type;
+    fadeGain = 1.0f;
+    fadeStep = (0.0f - 1.0f) * (1.0f / (float)rampLength);
+    if (auto* model = getModel (type))
+    {
+        model->reset();
+        model->updateAll();
+    }
+    crossfading = true;
+}
+
+void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, int selectedModel)
+{
+    auto* selected = getModel (selectedModel);
+
+    const bool link = values[ParameterTable::linkOn] > 0.0f;
+    if (link != lastLink)
+    {
+        for (auto* model : models)
+            if (model != nullptr)
+                model->setParameter (1, link ? 1.0f : 0.0f);
+        if (selected != nullptr)
+            selected->parameterChanged (1);
+        lastLink = link;
+    }
+
+    auto forward = [&] (float value, float& last, int (*slotFor) (int))
+    {
+        if (value == last)
+            return;
+        for (int index = 0; index < (int)models.size(); ++index)
+            if (auto* model = models[(size_t)index])
+                model->setParameter (slotFor (index), value);
+        if (selected != nullptr)
+            selected->parameterChanged (slotFor (selectedModel));
+        last = value;
+    };
+    forward (values[ParameterTable::compressor], lastCompressor, compressorSlot);
+    forward (values[ParameterTable::release], lastRelease, releaseSlot);
+    forward (values[ParameterTable::level], lastLevel, [] (int) { return 4; });
+}
+
+void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (!prepared.load() || buffer.getNumChannels() < 1)
+        return;
+
+    const int n = buffer.getNumSamples();
+    const bool stereoIn = getTotalNumInputChannels() > 1;
+    const bool stereoOut = getTotalNumOutputChannels() > 1 && buffer.getNumChannels() > 1;
+    float* left = buffer.getWritePointer (0);
+    float* right = stereoOut ? buffer.getWritePointer (1) : nullptr;
+
+    if (!stereoIn && stereoOut && n > 0)
+        std::copy (left, left + n, right);
+
+    pollTypeSwitch();
+
+    // Values written by other threads are read once, so every part of the block sees the same ones.
+    float values[ParameterTable::numParameters];
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        values[i] = currentValues[(size_t)i].load();
+
+    const bool on = values[ParameterTable::onBypass] > 0.0f;
+    if (on != lastOn)
+    {
+        lastOn = on;
+        // No model resumes with signal state from before the bypass.
+        if (on)
+            for (auto* model : models)
+                if (model != nullptr)
+                    model->clearState();
+    }
+
+    if (values[ParameterTable::onBypass] == 0.0f && wetGain < gainFloor)
+    {
+        if (getTotalNumInputChannels() == 1 && getTotalNumOutputChannels() > 1 && n > 0)
+            for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
+                buffer.copyFrom (channel, 0, buffer, 0, 0, n);
+        return;
+    }
+
+    const bool fading = crossfading;
+    const int target = targetType;
+    const int active = activeType;
+    forwardParameterChanges (values, target);
+
+    const float rampGoal = lastOn ? 1.0f : 0.0f;
+    if (rampGoal != rampTarget)
+    {
+        rampTarget = rampGoal;
+        rampPosition = 0;
+        rampStep = (rampGoal - wetGain) * (1.0f / (float)rampLength);
+    }
+
+    // A block longer than the work arrays runs in pieces that fit them, with the per-block
+    // decisions above taken once for the whole block.
+    for (int start = 0; start < n; start += workLength)
+        processChunk (left + start, right != nullptr ? right + start : nullptr, std::min (workLength, n - start), stereoIn, fading, active,
+                      target);
+}
+
+void VantrelTR8140AudioProcessor::runModel (int modelIndex, float* left, float* right, int numSamples)
+{
+    auto* model = getModel (modelIndex);
+    if (model == nullptr)
+        return;
+    if (right != nullptr)
+        model->processStereo (left, right, numSamples);
+    else
+        model->processMono (left, numSamples);
+}
+
+void VantrelTR8140AudioProcessor::processChunk (float* left, float* right, int n, bool stereoIn, bool fading, int active, int target)
+{
+    // Fully on and steady, the mix below gives the processed signal unchanged: skip the dry copy.
+    const bool steadyOn = rampPosition >= rampLength && wetGain == 1.0f;
+    if (!steadyOn)
+    {
+        std::copy (left, left + n, dryLeft.get());
+        if (right != nullptr)
+            std::copy (stereoIn ? right : left, (stereoIn ? right : left) + n, dryRight.get());
+    }
+
+    if (fading)
+    {
+        std::copy (left, left + n, fadeLeft.get());
+        if (right != nullptr)
+            std::copy (right, right + n, fadeRight.get());
+    }
+
+    runModel (active, left, right, n);
+
+    if (fading)
+    {
+        runModel (target, fadeLeft.get(), right != nullptr ? fadeRight.get() : nullptr, n);
+        for (int i = 0; i < n; ++i)
+        {
+            if (fadeGain > gainFloor)
+                fadeGain += fadeStep;
+            if (fadeGain <= gainFloor)
+            {
+                fadeGain = 0.0f;
+                crossfading = false;
+                activeType = targetType;
+            }
+            left[i] = (1.0f - fadeGain) * fadeLeft[(size_t)i] + fadeGain * left[i];
+            if (right != nullptr)
+                right[i] = (1.0f - fadeGain) * fadeRight[(size_t)i] + fadeGain * right[i];
+        }
+    }
+
+    if (steadyOn)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (rampPosition < rampLength)
+        {
+            ++rampPosition;
+            wetGain += rampStep;
+            if (wetGain > 1.0f)
+                wetGain = 1.0f;
+            else if (wetGain < gainFloor)
+                wetGain = 0.0f;
+        }
+        left[i] = (1.0f - wetGain) * dryLeft[(size_t)i] + wetGain * left[i];
+        if (right != nullptr)
+            right[i] = (1.0f - wetGain) * dryRight[(size_t)i] + wetGain * right[i];
+    }
+}

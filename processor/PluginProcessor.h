@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/models/OS2Compressor.h"
 #include "processor/ParameterTable.h"
 #include "processor/PatchLoadResult.h"
 #include "processor/ProgramSlot.h"
@@ -85,6 +86,16 @@ public:
     ProgramSlot& getProgramSlot (int index) { return programSlots[(size_t) index]; }
     float getCurrentValue (int index) const { return currentValues[(size_t) index].load(); }
 
+    // Block-processing state, read by tests and tools between blocks.
+    ModuleModel* getModel (int modelIndex) const;
+    float getWetGain() const { return wetGain; }
+    bool isCrossfading() const { return crossfading; }
+    float getFadeGain() const { return fadeGain; }
+    int getActiveType() const { return activeType; }
+    int getTargetType() const { return targetType; }
+    int getRampLength() const { return rampLength; }
+    int getWorkLength() const { return workLength; }
+
     // Set by the processor, read and cleared by the editor's timer.
     std::atomic<bool> programChanged { false };
     std::atomic<bool> parametersChanged { false };
@@ -102,6 +113,43 @@ private:
     // A type change that arrived off the message thread: the time it happened, for the audio thread.
     std::atomic<juce::uint32> typeChangeMillis { 0 };
     std::atomic<bool> typeChangeOffMessageThread { false };
+
+    // Block processing (BlockProcessing.cpp). Everything here is touched only by the audio thread,
+    // and by prepareToPlay/releaseResources while no block runs; the type switch is posted to the
+    // audio thread through typeSwitchPending.
+    void initialiseModels();
+    void pollTypeSwitch();
+    void switchType();
+    void forwardParameterChanges (const float* values, int selectedModel);
+    void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);
+    void runModel (int modelIndex, float* left, float* right, int numSamples);
+
+    OS2Compressor fetModel;
+    // By model index: "VCA", "FET", "Opto"; nullptr addresses no model, so that type passes dry.
+    std::array<ModuleModel*, 3> models { { nullptr, &fetModel, nullptr } };
+
+    bool lastOn = false;
+    std::unique_ptr<float[]> dryLeft;
+    std::unique_ptr<float[]> dryRight;
+    short rampPosition = 0;
+    short rampLength = 2048;
+    float rampStep = 0.0f;
+    float wetGain = 0.0f;
+    float rampTarget = 0.0f;
+    std::unique_ptr<float[]> fadeLeft;
+    std::unique_ptr<float[]> fadeRight;
+    int activeType = 0;
+    int targetType = 0;
+    bool crossfading = false;
+    float fadeGain = 1.0f;
+    float fadeStep = 0.0f;
+    float lastCompressor = 0.0f;
+    float lastRelease = 0.0f;
+    float lastLevel = 0.0f;
+    bool lastLink = false;
+    std::atomic<bool> prepared { false };
+    int workLength = 0;
+    std::atomic<bool> typeSwitchPending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelTR8140AudioProcessor)
 };

@@ -1,0 +1,327 @@
+#pragma once
+
+#include "dsp/ModuleModel.h"
+#include "dsp/RampLength.h"
+#include "dsp/models/OversamplingFilter.h"
+
+#include <algorithm>
+#include <memory>
+
+// What the three compressor models share: five slots, engage cross-fade, output-level ramp,
+// dry copies and 2x oversampling around the circuit. Circuit is the concrete model (CRTP), so the
+// per-sample circuit is a direct, inlinable call. Circuit supplies:
+//
+//   void setCircuitSampleRate (float oversampledRate);
+//   void clearCircuitState();
+//   void initCircuitCoefficients();
+//   void updateCircuit();                              its part of updateAll
+//   void setCircuitParameter (int slot, float value);  slots 2 and 3
+//   void circuitParameterChanged (int slot);           slots 2 and 3
+//   const char* circuitParameterName (int slot) const; slots 2 and 3
+//   void processCircuitStereo (double& left, double& right);
+//   void processCircuitMono (double& sample);
+//   float outputSample (double y, float level) const;
+//
+// and may hide beginBlock() / endBlock() to hold solver state in locals for a block. The hooks may be
+// private when the model befriends ModelSkeleton<Model>.
+// blockLinked is the link flag as it was when the block started. The concrete model's constructor
+// builds its components and then calls initialiseModel().
+template <class Circuit> class ModelSkeleton : public ModuleModel
+{
+public:
+    enum EngageState
+    {
+        Bypassed = 0,
+        FadingIn = 1,
+        Engaged = 2,
+        FadingOut = 3
+    };
+
+    static constexpr int numSlots = 5;
+
+    void setSampleRate (float rate) override
+    {
+        sampleRate = rate;
+        levelRampLength = (short)rampLengthForRate (rate);
+        circuit().setCircuitSampleRate (2.0f * rate);
+    }
+
+    void setBlockSize (int size) override
+    {
+        blockSize = size;
+        const auto length = (size_t)std::max (size, 0);
+        dryLeft.reset (new float[length]());
+        dryRight.reset (new float[length]());
+    }
+
+    void setParameter (int slot, float value) override
+    {
+        if (slot < 0 || slot >= numSlots)
+            return;
+        parameterValues[slot] = value;
+        switch (slot)
+        {
+            case 0:
+                engaged = value > 0.0f;
+                break;
+            case 1:
+                linkFlag = value > 0.0f;
+                break;
+            case 4:
+                levelTarget = value;
+                break;
+            default:
+                circuit().setCircuitParameter (slot, value);
+                break;
+        }
+    }
+
+    void parameterChanged (int slot) override
+    {
+        switch (slot)
+        {
+            case 0:
+                engageTransition();
+                break;
+            case 2:
+            case 3:
+                circuit().circuitParameterChanged (slot);
+                break;
+            case 4:
+                levelCounter = 0;
+                levelIncrement = (levelTarget - levelCurrent) / (float)levelRampLength;
+                break;
+            default:
+                break;
+        }
+    }
+
+    float getDefaultParameterValue (int slot) const override
+    {
+        static constexpr float defaults[numSlots] = { 1.0f, 0.0f, 0.2f, 0.2f, 0.5f };
+        return slot >= 0 && slot < numSlots ? defaults[slot] : 0.0f;
+    }
+
+    const char* getParameterName (int slot) const override
+    {
+        switch (slot)
+        {
+            case 0:
+                return "Bypass";
+            case 1:
+                return "LinkOn";
+            case 2:
+            case 3:
+                return circuit().circuitParameterName (slot);
+            case 4:
+                return "Level";
+            default:
+                return "";
+        }
+    }
+
+    void updateAll() override
+    {
+        previousEngaged = engaged;
+        if (engaged)
+        {
+            engageState = Engaged;
+            wetGain = 1.0f;
+            dryGain = 0.0f;
+        }
+        else
+        {
+            engageState = Bypassed;
+            dryGain = 1.0f;
+            wetGain = 0.0f;
+        }
+        fadeLength = rampLengthForRate (sampleRate);
+        fadeStep = 1.0f / (float)fadeLength;
+        levelCounter = levelRampLength;
+        levelCurrent = levelTarget;
+        levelIncrement = 0.0f;
+        circuit().updateCircuit();
+    }
+
+    void clearState() override
+    {
+        upLeft.clear();
+        upRight.clear();
+        downLeft.clear();
+        downRight.clear();
+        circuit().clearCircuitState();
+    }
+
+    void initCoefficients() override { circuit().initCircuitCoefficients(); }
+
+    void processStereo (float* left, float* right, int numSamples) final { processBlock<true> (left, right, numSamples); }
+    void processMono (float* samples, int numSamples) final { processBlock<false> (samples, nullptr, numSamples); }
+
+    EngageState getEngageState() const { return engageState; }
+    float getWetGain() const { return wetGain; }
+    float getDryGain() const { return dryGain; }
+    float getCurrentLevel() const { return levelCurrent; }
+    bool isLinked() const { return linkFlag; }
+
+protected:
+    ModelSkeleton() { levelRampLength = (short)rampLengthForRate (sampleRate); }
+
+    void initialiseModel()
+    {
+        parameterValues = parameterStore;
+        for (int slot = 0; slot < numSlots; ++slot)
+            setParameter (slot, getDefaultParameterValue (slot));
+        numParameters = numSlots;
+        engageState = Bypassed;
+        levelCurrent = 0.0f;
+        linkFlag = false;
+        clearState();
+        initCoefficients();
+    }
+
+    void beginBlock() { }
+    void endBlock() { }
+
+    bool blockLinked = false;
+
+private:
+    Circuit& circuit() { return static_cast<Circuit&> (*this); }
+    const Circuit& circuit() const { return static_cast<const Circuit&> (*this); }
+
+    void engageTransition()
+    {
+        if (engaged == previousEngaged)
+            return;
+        engageState = engaged ? FadingIn : FadingOut;
+        previousEngaged = engaged;
+    }
+
+    template <bool stereo> void processBlock (float* left, float* right, int n)
+    {
+        if (n > blockSize)
+            setBlockSize (n);
+        if (n <= 0 || engageState == Bypassed)
+            return;
+        if (engageState == Engaged)
+        {
+            runCore<stereo> (left, right, n);
+            return;
+        }
+
+        std::copy (left, left + n, dryLeft.get());
+        if constexpr (stereo)
+            std::copy (right, right + n, dryRight.get());
+        runCore<stereo> (left, right, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = dryLeft[(size_t)i] * dryGain + left[i] * wetGain;
+            if constexpr (stereo)
+                right[i] = dryRight[(size_t)i] * dryGain + right[i] * wetGain;
+            stepFade();
+        }
+    }
+
+    void stepFade()
+    {
+        if (engageState == FadingIn)
+        {
+            if (wetGain < 1.0f)
+            {
+                wetGain += fadeStep;
+                dryGain -= fadeStep;
+            }
+            else
+            {
+                wetGain = 1.0f;
+                dryGain = 0.0f;
+                engageState = Engaged;
+            }
+        }
+        else if (engageState == FadingOut)
+        {
+            if (dryGain < 1.0f)
+            {
+                dryGain += fadeStep;
+                wetGain -= fadeStep;
+            }
+            else
+            {
+                dryGain = 1.0f;
+                wetGain = 0.0f;
+                engageState = Bypassed;
+            }
+        }
+    }
+
+    float stepLevel()
+    {
+        if (levelCounter < levelRampLength)
+        {
+            ++levelCounter;
+            levelCurrent += levelIncrement;
+        }
+        if (levelCounter >= levelRampLength)
+            levelCurrent = levelTarget;
+        return levelCurrent;
+    }
+
+    template <bool stereo> void runCore (float* left, float* right, int n)
+    {
+        auto& c = circuit();
+        blockLinked = linkFlag;
+        c.beginBlock();
+        for (int i = 0; i < n; ++i)
+        {
+            const float level = stepLevel();
+            if constexpr (stereo)
+            {
+                double l = upLeft.step ((double)(left[i] * 2.0f));
+                double r = upRight.step ((double)(right[i] * 2.0f));
+                c.processCircuitStereo (l, r);
+                left[i] = c.outputSample (downLeft.step (l), level);
+                right[i] = c.outputSample (downRight.step (r), level);
+
+                l = upLeft.step (0.0);
+                r = upRight.step (0.0);
+                c.processCircuitStereo (l, r);
+                downLeft.step (l);
+                downRight.step (r);
+            }
+            else
+            {
+                double x = upLeft.step ((double)(left[i] * 2.0f));
+                c.processCircuitMono (x);
+                left[i] = c.outputSample (downLeft.step (x), level);
+
+                x = upLeft.step (0.0);
+                c.processCircuitMono (x);
+                downLeft.step (x);
+            }
+        }
+        c.endBlock();
+    }
+
+    float parameterStore[numSlots] {};
+
+    bool engaged = false;
+    bool previousEngaged = false;
+    bool linkFlag = false;
+
+    float levelTarget = 0.0f;
+    float levelCurrent = 0.0f;
+    float levelIncrement = 0.0f;
+    short levelCounter = 0;
+    short levelRampLength = 2048;
+
+    EngageState engageState = Bypassed;
+    int fadeLength = 2048;
+    float fadeStep = 1.0f / 2048.0f;
+    float wetGain = 0.0f;
+    float dryGain = 1.0f;
+
+    std::unique_ptr<float[]> dryLeft;
+    std::unique_ptr<float[]> dryRight;
+
+    OversamplingFilter upLeft, upRight, downLeft, downRight;
+};

@@ -1,0 +1,63 @@
+#include "dsp/models/OS2Compressor.h"
+
+#include <cmath>
+
+OS2Compressor::OS2Compressor()
+{
+    name = "OS2Compressor";
+    initialiseModel();
+}
+
+void OS2Compressor::setCircuitSampleRate (float oversampledRate)
+{
+    gainStage.setSampleRate (oversampledRate);
+    rectifier.setSampleRate (oversampledRate);
+    outputHighpass.setSampleRate (oversampledRate);
+}
+
+void OS2Compressor::clearCircuitState()
+{
+    gainStage.clearState();
+    rectifier.clearState();
+    outputHighpass.clearState();
+    fetOhms[0] = fetOhms[1] = startFetOhms;
+}
+
+void OS2Compressor::initCircuitCoefficients()
+{
+    gainStage.initCoefficients();
+    rectifier.initCoefficients();
+    outputHighpass.initCoefficients();
+}
+
+void OS2Compressor::updateCircuit()
+{
+    gainStage.pot = compTaper (compValue);
+    gainStage.update();
+    rectifier.releaseSetting = releaseValue;
+    rectifier.update();
+    // 3.3862753 Hz output coupling; 10.63829757862956 is pi times that.
+    outputHighpass.setCoefficients (3.3862753f, std::tan (10.63829757862956 / (double)outputHighpass.getSampleRate()));
+}
+
+void OS2Compressor::setCircuitParameter (int slot, float value)
+{
+    if (slot == 2)
+    {
+        compValue = value;
+        gainStage.pot = compTaper (value);
+    }
+    else if (slot == 3)
+    {
+        releaseValue = value;
+        rectifier.releaseSetting = value;
+    }
+}
+
+void OS2Compressor::circuitParameterChanged (int slot)
+{
+    if (slot == 2)
+        gainStage.update();
+    else if (slot == 3)
+        rectifier.update();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "dsp/models/ModelSkeleton.h"
+
+// Circuit stand-ins for exercising the skeleton on its own.
+class IdentityModel final : public ModelSkeleton<IdentityModel>
+{
+public:
+    IdentityModel()
+    {
+        name = "IdentityModel";
+        initialiseModel();
+    }
+
+    int circuitCalls = 0;
+    int nonZeroSecondSubSamples = 0;
+    bool lastBlockLinked = false;
+
+private:
+    friend class ModelSkeleton<IdentityModel>;
+
+    void setCircuitSampleRate (float) { }
+    void clearCircuitState() { }
+    void initCircuitCoefficients() { }
+    void updateCircuit() { }
+    void setCircuitParameter (int, float) { }
+    void circuitParameterChanged (int) { }
+    const char* circuitParameterName (int slot) const { return slot == 2 ? "Two" : "Three"; }
+    void beginBlock() { lastBlockLinked = blockLinked; }
+    void processCircuitStereo (double&, double&) { ++circuitCalls; }
+    void processCircuitMono (double&) { ++circuitCalls; }
+    float outputSample (double y, float level) const { return (float)y * level; }
+};
+
+// Outputs the level itself, so fades and ramps can be read off exactly.
+class LevelModel final : public ModelSkeleton<LevelModel>
+{
+public:
+    LevelModel()
+    {
+        name = "LevelModel";
+        initialiseModel();
+    }
+
+private:
+    friend class ModelSkeleton<LevelModel>;
+
+    void setCircuitSampleRate (float) { }
+    void clearCircuitState() { }
+    void initCircuitCoefficients() { }
+    void updateCircuit() { }
+    void setCircuitParameter (int, float) { }
+    void circuitParameterChanged (int) { }
+    const char* circuitParameterName (int) const { return ""; }
+    void processCircuitStereo (double&, double&) { }
+    void processCircuitMono (double&) { }
+    float outputSample (double, float level) const { return level; }
+};
+
+// The processor's preparation sequence, with the engage switch and level given.
+template <class Model> void prepareModel (Model& model, float rate, int blockSize, float engaged = 1.0f, float level = 0.5f)
+{
+    model.setSampleRate (rate);
+    model.setBlockSize (blockSize);
+    model.reset();
+    model.setParameter (0, engaged);
+    model.setParameter (1, 0.0f);
+    model.setParameter (2, 0.2f);
+    model.setParameter (3, 0.2f);
+    model.setParameter (4, level);
+    model.updateAll();
+}

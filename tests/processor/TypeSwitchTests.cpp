@@ -1,0 +1,139 @@
+#include "tests/common/MusicLikeSignal.h"
+#include "tests/processor/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+using namespace Harness;
+
+Stereo music (double rate, int n)
+{
+    MusicLikeSignal signal (rate, n);
+    return { signal.left, signal.right };
+}
+
+Stereo slice (const Stereo& s, size_t from, size_t to)
+{
+    return { { s.left.begin() + (long)from, s.left.begin() + (long)to }, { s.right.begin() + (long)from, s.right.begin() + (long)to } };
+}
+
+TEST (TypeSwitch, CrossFadesFromDryToTheFetModelWhenTheTimerFires)
+{
+    const double rate = 48000.0;
+    const auto input = music (rate, 12000);
+    VantrelTR8140AudioProcessor processor;
+    processor.setParameter (ParameterTable::compressorType, noModelType);
+    processor.prepareToPlay (rate, 512);
+
+    processor.setParameter (ParameterTable::compressorType, 1.0f);
+    processor.setParameter (ParameterTable::compressorType, fetType);
+    EXPECT_TRUE (processor.isTimerRunning()) << "each change restarts the 50 ms timer";
+    const auto beforeTimer = run (processor, slice (input, 0, 2048), 512);
+    EXPECT_EQ (beforeTimer.left, slice (input, 0, 2048).left) << "nothing switches before the timer fires";
+
+    processor.timerCallback();
+    EXPECT_FALSE (processor.isTimerRunning());
+    EXPECT_FALSE (processor.isCrossfading()) << "the timer only posts; the audio thread switches";
+
+    const auto rest = slice (input, 2048, input.size());
+    const auto output = run (processor, rest, 512);
+    OS2Compressor reference;
+    prepareReference (reference, (float)rate, 0.2f, 0.5f, 0.5f);
+    const auto wet = runReference (reference, rest);
+    for (size_t i = 0; i < rest.size(); ++i)
+    {
+        const float oldShare = std::max (0.0f, 1.0f - (float)(i + 1) / 2048.0f);
+        ASSERT_NEAR (output.left[i], (1.0f - oldShare) * wet.left[i] + oldShare * rest.left[i], 2e-6f) << i;
+        ASSERT_NEAR (output.right[i], (1.0f - oldShare) * wet.right[i] + oldShare * rest.right[i], 2e-6f) << i;
+        if (i >= 2047)
+        {
+            ASSERT_EQ (output.left[i], wet.left[i]) << i;
+            ASSERT_EQ (output.right[i], wet.right[i]) << i;
+        }
+    }
+    EXPECT_EQ (processor.getActiveType(), 1);
+}
+
+TEST (TypeSwitch, NoModelTypeFadesToDryAndThenPassesUnprocessed)
+{
+    const double rate = 44100.0;
+    VantrelTR8140AudioProcessor processor;
+    processor.setParameter (ParameterTable::compressorType, fetType);
+    processor.prepareToPlay (rate, 512);
+    run (processor, music (rate, 4096), 512);
+
+    setType (processor, noModelType);
+    const auto input = music (rate, 8192);
+    const auto output = run (processor, input, 512);
+    EXPECT_NE (slice (output, 0, 2048).left, slice (input, 0, 2048).left);
+    EXPECT_EQ (slice (output, 2047, 8192).left, slice (input, 2047, 8192).left);
+    EXPECT_EQ (slice (output, 2047, 8192).right, slice (input, 2047, 8192).right);
+    EXPECT_EQ (processor.getActiveType(), 3);
+}
+
+TEST (TypeSwitch, ANewChangeDuringAFadeRestartsItFromThePlayingModel)
+{
+    VantrelTR8140AudioProcessor processor;
+    processor.setParameter (ParameterTable::compressorType, noModelType);
+    processor.prepareToPlay (44100.0, 512);
+    setType (processor, fetType);
+    run (processor, Stereo (1000), 500);
+    EXPECT_TRUE (processor.isCrossfading());
+    EXPECT_EQ (processor.getActiveType(), 3);
+
+    setType (processor, 2.0f);
+    run (processor, Stereo (1), 1);
+    EXPECT_EQ (processor.getTargetType(), 4);
+    EXPECT_EQ (processor.getActiveType(), 3);
+    EXPECT_NEAR (processor.getFadeGain(), 1.0f - 1.0f / 2048.0f, 1e-6f) << "the fade starts over";
+}
+
+TEST (TypeSwitch, FadeThatStartsWhileBypassedWaitsForTheEffectToComeOn)
+{
+    VantrelTR8140AudioProcessor processor;
+    processor.setParameter (ParameterTable::compressorType, noModelType);
+    processor.setParameter (ParameterTable::onBypass, 0.0f);
+    processor.prepareToPlay (44100.0, 512);
+    setType (processor, fetType);
+    run (processor, Stereo (8192), 512);
+    EXPECT_TRUE (processor.isCrossfading());
+    EXPECT_EQ (processor.getFadeGain(), 1.0f);
+
+    processor.setParameter (ParameterTable::onBypass, 1.0f);
+    run (processor, Stereo (4096), 512);
+    EXPECT_FALSE (processor.isCrossfading());
+    EXPECT_EQ (processor.getActiveType(), 1);
+}
+
+// Hosts often set parameters on the audio thread or their own threads, where no timer can start;
+// the audio thread then times the 50 ms itself.
+TEST (TypeSwitch, ChangeOffTheMessageThreadSwitchesFiftyMillisecondsLater)
+{
+    VantrelTR8140AudioProcessor processor;
+    processor.setParameter (ParameterTable::compressorType, noModelType);
+    processor.timerCallback();
+    processor.prepareToPlay (44100.0, 64);
+
+    const auto changeEarliest = juce::Time::getMillisecondCounter();
+    std::thread host ([&] { processor.setParameter (ParameterTable::compressorType, fetType); });
+    host.join();
+    EXPECT_FALSE (processor.isTimerRunning());
+
+    bool switched = false;
+    for (int block = 0; block < 200000 && !switched; ++block)
+    {
+        run (processor, Stereo (64), 64);
+        const auto afterBlock = juce::Time::getMillisecondCounter();
+        switched = processor.getTargetType() == 1;
+        if (afterBlock - changeEarliest < 50)
+        {
+            ASSERT_FALSE (switched) << "switched after only " << afterBlock - changeEarliest << " ms";
+        }
+    }
+    EXPECT_TRUE (switched);
+    EXPECT_TRUE (processor.isCrossfading());
+}
+} // namespace

@@ -1,0 +1,223 @@
+#include "processor/PluginProcessor.h"
+#include "tests/common/MusicLikeSignal.h"
+#include "tools/render/RenderJob.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Run
+{
+    int exitCode;
+    juce::String output;
+};
+
+Run renderCommand (const juce::StringArray& arguments)
+{
+    juce::StringArray command { VANTREL_RENDER_PATH };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return { -1, "could not start" };
+    const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    return { (int)process.getExitCode(), output };
+}
+
+class RenderTest : public ::testing::Test
+{
+protected:
+    juce::File folder = juce::File::createTempFile ("render");
+
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    // Writes a music-like signal; float WAV, or 24-bit AIFF.
+    juce::File writeInput (const juce::String& name, double rate, int channels, int numSamples, bool aiff = false)
+    {
+        const auto file = folder.getChildFile (name);
+        MusicLikeSignal signal (rate, numSamples);
+        juce::AudioBuffer<float> buffer (channels, numSamples);
+        for (int c = 0; c < channels; ++c)
+            buffer.copyFrom (c, 0, (c % 2 == 0 ? signal.left : signal.right).data(), numSamples);
+        std::unique_ptr<juce::AudioFormat> format (aiff ? (juce::AudioFormat*)new juce::AiffAudioFormat()
+                                                        : (juce::AudioFormat*)new juce::WavAudioFormat());
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format->createWriterFor (stream.get(), rate, (unsigned int)channels, aiff ? 24 : 32, {}, 0));
+        EXPECT_NE (writer, nullptr);
+        stream.release();
+        writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
+        return file;
+    }
+
+    static std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+    }
+
+    static juce::AudioBuffer<float> readAll (const juce::File& file)
+    {
+        auto reader = open (file);
+        juce::AudioBuffer<float> buffer ((int)reader->numChannels, (int)reader->lengthInSamples);
+        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+        return buffer;
+    }
+
+    // What a host does with the same file: the processor in this process, block by block.
+    static juce::AudioBuffer<float> hostReference (const juce::File& input, float type, float comp, int blockSize)
+    {
+        auto audio = readAll (input);
+        const auto rate = open (input)->sampleRate;
+        VantrelTR8140AudioProcessor processor;
+        const auto set = audio.getNumChannels() == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        processor.setBusesLayout ({ { set }, { set } });
+        processor.setParameter (ParameterTable::compressorType, type);
+        processor.setParameter (ParameterTable::compressor, comp);
+        processor.timerCallback();
+        processor.prepareToPlay (rate, blockSize);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+        {
+            const int n = std::min (blockSize, audio.getNumSamples() - start);
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
+            processor.processBlock (block, midi);
+        }
+        processor.releaseResources();
+        return audio;
+    }
+
+    // Hidden files count too: that is where a temporary output would hide.
+    int filesIn() const { return folder.getNumberOfChildFiles (juce::File::findFiles); }
+};
+
+void expectSame (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    ASSERT_EQ (a.getNumChannels(), b.getNumChannels());
+    ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << c << " " << i;
+}
+
+TEST_F (RenderTest, StereoWavRendersLikeAHostWould)
+{
+    const auto input = writeInput ("in.wav", 44100.0, 2, 3 * 44100);
+    const auto output = folder.getChildFile ("out.wav");
+    const auto run
+        = renderCommand ({ "--type", "fet", "--compressor", "0.7", "--block", "300", input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.isEmpty()) << "no progress bar when stderr is not a terminal: " << run.output;
+
+    auto reader = open (output);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->getFormatName(), "WAV file");
+    EXPECT_EQ (reader->sampleRate, 44100.0);
+    EXPECT_EQ (reader->bitsPerSample, 32u);
+    EXPECT_TRUE (reader->usesFloatingPointData);
+    expectSame (readAll (output), hostReference (input, 0.5f, 0.7f, 300));
+    EXPECT_EQ (filesIn(), 2) << "no temporary file is left behind";
+}
+
+TEST_F (RenderTest, MonoAiffStaysMonoAtItsRate)
+{
+    const auto input = writeInput ("in.aiff", 48000.0, 1, 48000, true);
+    const auto output = folder.getChildFile ("out.wav");
+    const auto run = renderCommand ({ input.getFullPathName(), output.getFullPathName(), "--type=fet" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    auto reader = open (output);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->numChannels, 1u);
+    EXPECT_EQ (reader->sampleRate, 48000.0);
+    EXPECT_EQ (reader->lengthInSamples, 48000);
+    expectSame (readAll (output), hostReference (input, 0.5f, 0.2f, 512));
+}
+
+TEST_F (RenderTest, BypassWritesTheInputUnchanged)
+{
+    const auto input = writeInput ("in.wav", 96000.0, 2, 20000);
+    const auto output = folder.getChildFile ("out.wav");
+    ASSERT_EQ (renderCommand ({ "--bypass", "--type", "fet", input.getFullPathName(), output.getFullPathName() }).exitCode, 0);
+    expectSame (readAll (output), readAll (input));
+}
+
+TEST_F (RenderTest, FailuresNameTheProblemAndLeaveNoOutput)
+{
+    const auto good = writeInput ("in.wav", 44100.0, 2, 1000);
+    const auto quad = writeInput ("quad.wav", 44100.0, 4, 1000);
+    const auto text = folder.getChildFile ("notes.wav");
+    text.replaceWithText ("not audio");
+    const auto existing = folder.getChildFile ("existing.wav");
+    existing.replaceWithText ("keep me");
+    const auto out = folder.getChildFile ("out.wav").getFullPathName();
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { folder.getChildFile ("missing.wav").getFullPathName(), out }, 1, "missing.wav': no such file" },
+        { { text.getFullPathName(), out }, 1, "not a WAV or AIFF file" },
+        { { quad.getFullPathName(), out }, 1, "has 4 channels" },
+        { { good.getFullPathName(), folder.getChildFile ("no/such/folder/out.wav").getFullPathName() }, 1, "cannot write output" },
+        { { text.getFullPathName(), existing.getFullPathName() }, 1, "not a WAV or AIFF file" },
+        { { "--type", "tube", good.getFullPathName(), out }, 2, "--type must be vca, fet or opto, not 'tube'" },
+        { { "--compressor", "1.5", good.getFullPathName(), out }, 2, "--compressor must be a number from 0 to 1, not '1.5'" },
+        { { "--release", "abc", good.getFullPathName(), out }, 2, "--release must be a number from 0 to 1" },
+        { { "--level", "-0.1", good.getFullPathName(), out }, 2, "--level must be a number from 0 to 1" },
+        { { "--link", "yes", good.getFullPathName(), out }, 2, "--link must be on or off" },
+        { { "--block", "0", good.getFullPathName(), out }, 2, "--block must be a whole number" },
+        { { "--block", "12x", good.getFullPathName(), out }, 2, "--block must be a whole number" },
+        { { "--level" }, 2, "--level needs a value" },
+        { { "--loud", good.getFullPathName(), out }, 2, "unknown option '--loud'" },
+        { { good.getFullPathName() }, 2, "needs an input and an output file" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = renderCommand (c.arguments);
+        EXPECT_EQ (run.exitCode, c.exitCode) << c.message;
+        EXPECT_TRUE (run.output.startsWith ("vantrel-render: ")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
+        EXPECT_EQ (run.output.trimEnd().indexOfChar ('\n'), -1) << "one line: " << run.output;
+        EXPECT_FALSE (juce::File (out).exists()) << c.message;
+    }
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    EXPECT_EQ (filesIn(), 4) << "no temporary file is left behind";
+}
+
+TEST (RenderOptions, HelpVersionAndValues)
+{
+    const auto help = renderCommand ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    for (const char* option : { "--type vca|fet|opto", "--compressor X", "--release X", "--level X", "--link on|off", "--bypass",
+                                "--block N", "--help", "--version" })
+        EXPECT_TRUE (help.output.contains (option)) << option;
+    const auto version = renderCommand ({ "--version" });
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_EQ (version.output.trim(), "vantrel-render 1.0.1");
+
+    const auto parsed = RenderJob::parseArguments ({ "--type", "opto", "--compressor", "0.25", "--release=1", "--level", "0", "--link",
+                                                     "on", "--bypass", "--block", "64", "a.wav", "b.wav" });
+    ASSERT_EQ (parsed.action, RenderJob::Parsed::Action::render);
+    EXPECT_EQ (parsed.options.type, 1.0f);
+    EXPECT_EQ (parsed.options.compressor, 0.25f);
+    EXPECT_EQ (parsed.options.release, 1.0f);
+    EXPECT_EQ (parsed.options.level, 0.0f);
+    EXPECT_TRUE (parsed.options.link);
+    EXPECT_TRUE (parsed.options.bypass);
+    EXPECT_EQ (parsed.options.blockSize, 64);
+    EXPECT_EQ (parsed.options.input.getFileName(), "a.wav");
+
+    const auto defaults = RenderJob::parseArguments ({ "a.wav", "b.wav" });
+    EXPECT_EQ (defaults.options.type, ParameterTable::defaultValue (ParameterTable::compressorType));
+    EXPECT_EQ (defaults.options.release, ParameterTable::defaultValue (ParameterTable::release));
+    EXPECT_EQ (defaults.options.blockSize, 512);
+    EXPECT_FALSE (defaults.options.bypass);
+}
+} // namespace

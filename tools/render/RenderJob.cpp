@@ -1,0 +1,225 @@
+#include "tools/render/RenderJob.h"
+
+#include "processor/ParameterTable.h"
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace RenderJob
+{
+namespace
+{
+std::optional<float> parseUnit (const juce::String& text)
+{
+    const auto t = text.trim();
+    if (t.isEmpty() || !t.containsOnly ("0123456789.+-eE"))
+        return std::nullopt;
+    const double value = t.getDoubleValue();
+    if (!(value >= 0.0 && value <= 1.0))
+        return std::nullopt;
+    return (float)value;
+}
+
+std::optional<float> parseType (const juce::String& text)
+{
+    if (text == "vca")
+        return 0.0f;
+    if (text == "fet")
+        return 0.5f;
+    if (text == "opto")
+        return 1.0f;
+    return std::nullopt;
+}
+
+Parsed failure (const juce::String& message)
+{
+    Parsed parsed;
+    parsed.error = message;
+    return parsed;
+}
+} // namespace
+
+juce::String usage()
+{
+    return "usage: vantrel-render [options] IN OUT\n"
+           "Runs IN (WAV or AIFF, mono or stereo) through the Vantrel TR8140 and writes OUT as 32-bit float WAV.\n"
+           "  --type vca|fet|opto   compressor circuit (default vca)\n"
+           "  --compressor X        compression amount, 0 to 1 (default 0.2)\n"
+           "  --release X           release time, 0 to 1 (default 0.5)\n"
+           "  --level X             output level, 0 to 1 (default 0.5)\n"
+           "  --link on|off         stereo link (default off)\n"
+           "  --bypass              footswitch off: the input passes unchanged\n"
+           "  --block N             block size in samples (default 512)\n"
+           "  --help                show this text\n"
+           "  --version             show the version\n";
+}
+
+juce::String versionText() { return juce::String ("vantrel-render ") + JucePlugin_VersionString; }
+
+Parsed parseArguments (const juce::StringArray& arguments)
+{
+    Parsed parsed;
+    parsed.options.type = ParameterTable::defaultValue (ParameterTable::compressorType);
+    parsed.options.compressor = ParameterTable::defaultValue (ParameterTable::compressor);
+    parsed.options.release = ParameterTable::defaultValue (ParameterTable::release);
+    parsed.options.level = ParameterTable::defaultValue (ParameterTable::level);
+    parsed.options.link = ParameterTable::defaultValue (ParameterTable::linkOn) > 0.0f;
+
+    juce::StringArray files;
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        auto argument = arguments[i];
+        juce::String value;
+        bool hasInlineValue = false;
+        if (argument.startsWith ("--") && argument.contains ("="))
+        {
+            value = argument.fromFirstOccurrenceOf ("=", false, false);
+            argument = argument.upToFirstOccurrenceOf ("=", false, false);
+            hasInlineValue = true;
+        }
+
+        auto takeValue = [&]() -> std::optional<juce::String>
+        {
+            if (hasInlineValue)
+                return value;
+            if (i + 1 < arguments.size())
+                return arguments[++i];
+            return std::nullopt;
+        };
+
+        if (argument == "--help")
+        {
+            parsed.action = Parsed::Action::help;
+            return parsed;
+        }
+        if (argument == "--version")
+        {
+            parsed.action = Parsed::Action::version;
+            return parsed;
+        }
+        if (argument == "--bypass")
+        {
+            parsed.options.bypass = true;
+            continue;
+        }
+        if (argument == "--type" || argument == "--compressor" || argument == "--release" || argument == "--level" || argument == "--link"
+            || argument == "--block")
+        {
+            const auto text = takeValue();
+            if (!text)
+                return failure (argument + " needs a value");
+            if (argument == "--type")
+            {
+                const auto type = parseType (*text);
+                if (!type)
+                    return failure ("--type must be vca, fet or opto, not '" + *text + "'");
+                parsed.options.type = *type;
+            }
+            else if (argument == "--link")
+            {
+                if (*text != "on" && *text != "off")
+                    return failure ("--link must be on or off, not '" + *text + "'");
+                parsed.options.link = *text == "on";
+            }
+            else if (argument == "--block")
+            {
+                const int size = text->getIntValue();
+                if (!text->containsOnly ("0123456789") || text->isEmpty() || size < 1 || size > 1 << 20)
+                    return failure ("--block must be a whole number from 1 to 1048576, not '" + *text + "'");
+                parsed.options.blockSize = size;
+            }
+            else
+            {
+                const auto unit = parseUnit (*text);
+                if (!unit)
+                    return failure (argument + " must be a number from 0 to 1, not '" + *text + "'");
+                (argument == "--compressor"    ? parsed.options.compressor
+                     : argument == "--release" ? parsed.options.release
+                                               : parsed.options.level)
+                    = *unit;
+            }
+            continue;
+        }
+        if (argument.startsWith ("-") && argument.length() > 1)
+            return failure ("unknown option '" + argument + "'");
+        files.add (argument);
+    }
+
+    if (files.size() != 2)
+        return failure (files.size() < 2 ? "needs an input and an output file" : "too many file names");
+    parsed.options.input = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
+    parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (files[1]);
+    parsed.action = Parsed::Action::render;
+    return parsed;
+}
+
+juce::String render (const Options& options, const Progress& progress)
+{
+    juce::AudioFormatManager formats;
+    formats.registerFormat (new juce::WavAudioFormat(), true);
+    formats.registerFormat (new juce::AiffAudioFormat(), false);
+
+    if (!options.input.existsAsFile())
+        return "cannot read input '" + options.input.getFullPathName() + "': no such file";
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (options.input));
+    if (reader == nullptr)
+        return "cannot read input '" + options.input.getFullPathName() + "': not a WAV or AIFF file";
+    const int channels = (int)reader->numChannels;
+    if (channels < 1 || channels > 2)
+        return "input '" + options.input.getFullPathName() + "' has " + juce::String (channels)
+            + " channels; only mono and stereo are supported";
+    if (reader->sampleRate <= 0.0)
+        return "input '" + options.input.getFullPathName() + "' has no sample rate";
+
+    juce::TemporaryFile temporary (options.output, juce::TemporaryFile::useHiddenFile);
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+        if (!stream->openedOk())
+            return "cannot write output '" + options.output.getFullPathName() + "'";
+        writer.reset (juce::WavAudioFormat().createWriterFor (stream.get(), reader->sampleRate, (unsigned int)channels, 32, {}, 0));
+        if (writer == nullptr)
+            return "cannot write output '" + options.output.getFullPathName() + "'";
+        stream.release();
+    }
+
+    VantrelTR8140AudioProcessor processor;
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    if (!processor.setBusesLayout ({ { set }, { set } }))
+        return "the processor does not take " + juce::String (channels) + " channels";
+    processor.setParameter (ParameterTable::onBypass, options.bypass ? 0.0f : 1.0f);
+    processor.setParameter (ParameterTable::compressorType, options.type);
+    processor.setParameter (ParameterTable::linkOn, options.link ? 1.0f : 0.0f);
+    processor.setParameter (ParameterTable::compressor, options.compressor);
+    processor.setParameter (ParameterTable::release, options.release);
+    processor.setParameter (ParameterTable::level, options.level);
+
+    processor.setRateAndBufferSizeDetails (reader->sampleRate, options.blockSize);
+    processor.prepareToPlay (reader->sampleRate, options.blockSize);
+
+    juce::AudioBuffer<float> buffer (channels, options.blockSize);
+    juce::MidiBuffer midi;
+    const auto total = reader->lengthInSamples;
+    for (juce::int64 position = 0; position < total; position += options.blockSize)
+    {
+        const int n = (int)std::min<juce::int64> (options.blockSize, total - position);
+        buffer.setSize (channels, n, false, false, true);
+        if (!reader->read (&buffer, 0, n, position, true, true))
+            return "cannot read input '" + options.input.getFullPathName() + "' at sample " + juce::String (position);
+        processor.processBlock (buffer, midi);
+        if (!writer->writeFromAudioSampleBuffer (buffer, 0, n))
+            return "cannot write output '" + options.output.getFullPathName() + "'";
+        if (progress)
+            progress (position + n, total, reader->sampleRate);
+    }
+    processor.releaseResources();
+
+    if (!writer->flush())
+        return "cannot write output '" + options.output.getFullPathName() + "'";
+    writer.reset();
+    reader.reset();
+    if (!temporary.overwriteTargetFileWithTemporary())
+        return "cannot write output '" + options.output.getFullPathName() + "'";
+    return {};
+}
+} // namespace RenderJob
