@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,9 @@ struct Options
     bool link = false;
     bool bypass = false;
     int blockSize = 512;
+    // A .vtrp preset applied first; values also given as options win over it.
+    juce::File preset;
+    std::array<bool, 6> given {}; // by parameter index: set on the command line
 };
 
 struct Parsed
