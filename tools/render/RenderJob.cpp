@@ -92,6 +92,9 @@ juce::String usage()
            "  --bypass              footswitch off: the input passes unchanged\n"
            "  --block N             block size in samples (default 512)\n"
            "  --preset FILE         start from the values of a .vtrp preset; the options above override it\n"
+           "  --demo OUT            write the built-in demo phrase (stereo, 48 kHz) instead of rendering\n"
+           "  --plot OUT.png        draw the static curve and level-step response of every type, or of the\n"
+           "                        one --type names, for the values given; no IN or OUT then\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -143,6 +146,17 @@ Parsed parseArguments (const juce::StringArray& arguments)
         {
             parsed.options.bypass = true;
             parsed.options.given[ParameterTable::onBypass] = true;
+            continue;
+        }
+        if (argument == "--demo" || argument == "--plot")
+        {
+            const auto text = takeValue();
+            if (!text || text->isEmpty())
+                return failure (argument + " needs a file");
+            if (parsed.action != Parsed::Action::error)
+                return failure ("--demo and --plot cannot be combined");
+            parsed.action = argument == "--demo" ? Parsed::Action::demo : Parsed::Action::plot;
+            parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (*text);
             continue;
         }
         if (argument == "--preset")
@@ -202,12 +216,25 @@ Parsed parseArguments (const juce::StringArray& arguments)
         files.add (argument);
     }
 
+    if (parsed.action == Parsed::Action::demo || parsed.action == Parsed::Action::plot)
+    {
+        if (!files.isEmpty())
+            return failure ((parsed.action == Parsed::Action::demo ? "--demo" : "--plot") + juce::String (" takes no other file names"));
+        return parsed;
+    }
     if (files.size() != 2)
         return failure (files.size() < 2 ? "needs an input and an output file" : "too many file names");
     parsed.options.input = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
     parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (files[1]);
     parsed.action = Parsed::Action::render;
     return parsed;
+}
+
+juce::String applyValues (VantrelTR8140AudioProcessor& processor, const Options& options)
+{
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        processor.setParameter (i, valueFor (options, i));
+    return options.preset != juce::File() ? applyPreset (processor, options) : juce::String();
 }
 
 juce::String render (const Options& options, const Progress& progress)
@@ -244,14 +271,8 @@ juce::String render (const Options& options, const Progress& progress)
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     if (!processor.setBusesLayout ({ { set }, { set } }))
         return "the processor does not take " + juce::String (channels) + " channels";
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-        processor.setParameter (i, valueFor (options, i));
-    if (options.preset != juce::File())
-    {
-        const auto error = applyPreset (processor, options);
-        if (error.isNotEmpty())
-            return error;
-    }
+    if (const auto error = applyValues (processor, options); error.isNotEmpty())
+        return error;
 
     processor.setRateAndBufferSizeDetails (reader->sampleRate, options.blockSize);
     processor.prepareToPlay (reader->sampleRate, options.blockSize);
