@@ -14,7 +14,7 @@ const juce::File committed = juce::File (VANTREL_SOURCE_DIR).getChildFile ("fact
 juce::StringArray presetPathsBelow (const juce::File& folder)
 {
     juce::StringArray paths;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*"))
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.vtrp"))
         paths.add (file.getRelativePathFrom (folder));
     paths.sort (false);
     return paths;
