@@ -6,6 +6,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstdio>
+
 namespace RenderJob
 {
 juce::String writeDemo (const Options& options)
