@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs the built plug-in for the current user: VST3 into ~/.vst3, LV2 into ~/.lv2,
-# the Standalone app and the command-line tools into ~/.local/bin.
+# Installs the built plug-in for the current user: VST3 into ~/.vst3, LV2 into ~/.lv2, the Standalone app
+# and the command-line tools into ~/.local/bin, the factory presets and the manual below the documents folder.
+# Presets already there are never replaced, so edits to a factory preset survive a reinstall.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 artefacts="$build/VantrelTR8140_artefacts/Release"
 bin="${VANTREL_BIN_DIR:-$HOME/.local/bin}"
+documents="$("$root/scripts/documents-dir.sh")"
+presets="$documents/Movira/Presets/VantrelTR8140"
+manuals="$documents/Movira/User Manuals"
 
 mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$bin"
 echo "install: VST3 -> $HOME/.vst3/VantrelTR8140.vst3"
@@ -21,3 +25,21 @@ for tool in vantrel-render vantrel-inspect; do
     install -m 755 "$build/tools/${tool#vantrel-}/$tool" "$bin/$tool"
   fi
 done
+
+added=0
+kept=0
+while IFS= read -r -d '' file; do
+  relative="${file#"$root/factory-presets/"}"
+  if [ -e "$presets/$relative" ]; then
+    kept=$((kept + 1))
+  else
+    install -D -m 644 "$file" "$presets/$relative"
+    added=$((added + 1))
+  fi
+done < <(find "$root/factory-presets" -type f -name '*.vtrp' -print0 | sort -z)
+echo "install: presets -> $presets ($added added, $kept already there and kept)"
+
+"$root/scripts/manual.sh" "$build/manual/VantrelTR8140 Manual.pdf"
+mkdir -p "$manuals"
+echo "install: manual -> $manuals/VantrelTR8140 Manual.pdf"
+install -m 644 "$build/manual/VantrelTR8140 Manual.pdf" "$manuals/VantrelTR8140 Manual.pdf"

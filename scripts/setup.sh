@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12. Idempotent: installs only what is missing.
+# Installs what building, testing and the manual need on Debian 12. Idempotent: installs only what is missing.
 set -euo pipefail
 
 packages=(
@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
   lilv-utils lv2-dev sordi jalv jackd2 sox
+  lowdown groff fonts-dejavu-core
 )
 
 missing=()

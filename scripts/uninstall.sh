@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Removes what install.sh placed. The user's presets and documents stay untouched.
+# Removes what install.sh placed: the bundles, the programs and the manual. Presets, the factory ones
+# included, stay where they are: they may hold the user's edits.
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${VANTREL_BIN_DIR:-$HOME/.local/bin}"
+documents="$("$root/scripts/documents-dir.sh")"
 for path in "$HOME/.vst3/VantrelTR8140.vst3" "$HOME/.lv2/VantrelTR8140.lv2" \
-            "$bin/VantrelTR8140" "$bin/vantrel-render" "$bin/vantrel-inspect"; do
+            "$bin/VantrelTR8140" "$bin/vantrel-render" "$bin/vantrel-inspect" \
+            "$documents/Movira/User Manuals/VantrelTR8140 Manual.pdf"; do
   if [ -e "$path" ]; then
     echo "uninstall: removing $path"
     rm -rf "$path"
   fi
 done
+echo "uninstall: presets left in $documents/Movira/Presets/VantrelTR8140"

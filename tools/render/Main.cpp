@@ -54,11 +54,25 @@ int main (int argc, char** argv)
             std::fprintf (stderr, "vantrel-render: %s (see --help)\n", parsed.error.toRawUTF8());
             return 2;
         case RenderJob::Parsed::Action::render:
+        case RenderJob::Parsed::Action::demo:
+        case RenderJob::Parsed::Action::plot:
             break;
     }
 
     // The processor lives with a message manager, as in a host.
     juce::ScopedJuceInitialiser_GUI juce;
+
+    if (parsed.action != RenderJob::Parsed::Action::render)
+    {
+        const auto error = parsed.action == RenderJob::Parsed::Action::demo ? RenderJob::writeDemo (parsed.options)
+                                                                            : RenderJob::writePlot (parsed.options);
+        if (error.isNotEmpty())
+        {
+            std::fprintf (stderr, "vantrel-render: %s\n", error.toRawUTF8());
+            return 1;
+        }
+        return 0;
+    }
 
     // A bar only where someone watches, and only for inputs long enough to need one.
     constexpr double barFromSeconds = 5.0;

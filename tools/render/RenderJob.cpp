@@ -1,5 +1,6 @@
 #include "tools/render/RenderJob.h"
 
+#include "presets/PresetFile.h"
 #include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
 
@@ -31,6 +32,46 @@ std::optional<float> parseType (const juce::String& text)
     return std::nullopt;
 }
 
+float valueFor (const Options& options, int index)
+{
+    switch (index)
+    {
+        case ParameterTable::onBypass:
+            return options.bypass ? 0.0f : 1.0f;
+        case ParameterTable::compressorType:
+            return options.type;
+        case ParameterTable::linkOn:
+            return options.link ? 1.0f : 0.0f;
+        case ParameterTable::compressor:
+            return options.compressor;
+        case ParameterTable::release:
+            return options.release;
+        default:
+            return options.level;
+    }
+}
+
+juce::String applyPreset (VantrelTR8140AudioProcessor& processor, const Options& options)
+{
+    const auto name = "preset '" + options.preset.getFullPathName() + "'";
+    if (! options.preset.existsAsFile())
+        return "cannot read " + name + ": no such file";
+
+    switch (processor.loadPatch (PresetFile::read (options.preset), true))
+    {
+        case PatchLoadResult::NotAPatch:
+            return "cannot read " + name + ": not a Vantrel TR8140 preset";
+        case PatchLoadResult::WrongDevice:
+            return name + " belongs to another product";
+        default:
+            break;
+    }
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        if (options.given[(size_t) i])
+            processor.setParameter (i, valueFor (options, i));
+    return {};
+}
+
 Parsed failure (const juce::String& message)
 {
     Parsed parsed;
@@ -50,6 +91,10 @@ juce::String usage()
            "  --link on|off         stereo link (default off)\n"
            "  --bypass              footswitch off: the input passes unchanged\n"
            "  --block N             block size in samples (default 512)\n"
+           "  --preset FILE         start from the values of a .vtrp preset; the options above override it\n"
+           "  --demo OUT            write the built-in demo phrase (stereo, 48 kHz) instead of rendering\n"
+           "  --plot OUT.png        draw the static curve and level-step response of every type, or of the\n"
+           "                        one --type names, for the values given; no IN or OUT then\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -100,6 +145,26 @@ Parsed parseArguments (const juce::StringArray& arguments)
         if (argument == "--bypass")
         {
             parsed.options.bypass = true;
+            parsed.options.given[ParameterTable::onBypass] = true;
+            continue;
+        }
+        if (argument == "--demo" || argument == "--plot")
+        {
+            const auto text = takeValue();
+            if (!text || text->isEmpty())
+                return failure (argument + " needs a file");
+            if (parsed.action != Parsed::Action::error)
+                return failure ("--demo and --plot cannot be combined");
+            parsed.action = argument == "--demo" ? Parsed::Action::demo : Parsed::Action::plot;
+            parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (*text);
+            continue;
+        }
+        if (argument == "--preset")
+        {
+            const auto text = takeValue();
+            if (!text || text->isEmpty())
+                return failure ("--preset needs a file");
+            parsed.options.preset = juce::File::getCurrentWorkingDirectory().getChildFile (*text);
             continue;
         }
         if (argument == "--type" || argument == "--compressor" || argument == "--release" || argument == "--level" || argument == "--link"
@@ -114,12 +179,14 @@ Parsed parseArguments (const juce::StringArray& arguments)
                 if (!type)
                     return failure ("--type must be vca, fet or opto, not '" + *text + "'");
                 parsed.options.type = *type;
+                parsed.options.given[ParameterTable::compressorType] = true;
             }
             else if (argument == "--link")
             {
                 if (*text != "on" && *text != "off")
                     return failure ("--link must be on or off, not '" + *text + "'");
                 parsed.options.link = *text == "on";
+                parsed.options.given[ParameterTable::linkOn] = true;
             }
             else if (argument == "--block")
             {
@@ -133,10 +200,14 @@ Parsed parseArguments (const juce::StringArray& arguments)
                 const auto unit = parseUnit (*text);
                 if (!unit)
                     return failure (argument + " must be a number from 0 to 1, not '" + *text + "'");
-                (argument == "--compressor"    ? parsed.options.compressor
-                     : argument == "--release" ? parsed.options.release
-                                               : parsed.options.level)
-                    = *unit;
+                const auto index = argument == "--compressor" ? ParameterTable::compressor
+                                   : argument == "--release"  ? ParameterTable::release
+                                                              : ParameterTable::level;
+                auto& target = index == ParameterTable::compressor ? parsed.options.compressor
+                               : index == ParameterTable::release  ? parsed.options.release
+                                                                   : parsed.options.level;
+                target = *unit;
+                parsed.options.given[(size_t) index] = true;
             }
             continue;
         }
@@ -145,12 +216,25 @@ Parsed parseArguments (const juce::StringArray& arguments)
         files.add (argument);
     }
 
+    if (parsed.action == Parsed::Action::demo || parsed.action == Parsed::Action::plot)
+    {
+        if (!files.isEmpty())
+            return failure ((parsed.action == Parsed::Action::demo ? "--demo" : "--plot") + juce::String (" takes no other file names"));
+        return parsed;
+    }
     if (files.size() != 2)
         return failure (files.size() < 2 ? "needs an input and an output file" : "too many file names");
     parsed.options.input = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
     parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (files[1]);
     parsed.action = Parsed::Action::render;
     return parsed;
+}
+
+juce::String applyValues (VantrelTR8140AudioProcessor& processor, const Options& options)
+{
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        processor.setParameter (i, valueFor (options, i));
+    return options.preset != juce::File() ? applyPreset (processor, options) : juce::String();
 }
 
 juce::String render (const Options& options, const Progress& progress)
@@ -187,12 +271,8 @@ juce::String render (const Options& options, const Progress& progress)
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     if (!processor.setBusesLayout ({ { set }, { set } }))
         return "the processor does not take " + juce::String (channels) + " channels";
-    processor.setParameter (ParameterTable::onBypass, options.bypass ? 0.0f : 1.0f);
-    processor.setParameter (ParameterTable::compressorType, options.type);
-    processor.setParameter (ParameterTable::linkOn, options.link ? 1.0f : 0.0f);
-    processor.setParameter (ParameterTable::compressor, options.compressor);
-    processor.setParameter (ParameterTable::release, options.release);
-    processor.setParameter (ParameterTable::level, options.level);
+    if (const auto error = applyValues (processor, options); error.isNotEmpty())
+        return error;
 
     processor.setRateAndBufferSizeDetails (reader->sampleRate, options.blockSize);
     processor.prepareToPlay (reader->sampleRate, options.blockSize);

@@ -2,15 +2,20 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
+class VantrelTR8140AudioProcessor;
+
 // Offline rendering through the plug-in's processor: what vantrel-render parses and runs.
+// Besides rendering a file it writes the built-in demo phrase (--demo) and a picture of the
+// compressor's static curve and step response (--plot).
 namespace RenderJob
 {
 struct Options
 {
-    juce::File input, output;
+    juce::File input, output; // --demo and --plot write to output and read no input
     // Normalised values, as the host parameters take them.
     float type = 0.0f;
     float compressor = 0.2f;
@@ -19,6 +24,9 @@ struct Options
     bool link = false;
     bool bypass = false;
     int blockSize = 512;
+    // A .vtrp preset applied first; values also given as options win over it.
+    juce::File preset;
+    std::array<bool, 6> given {}; // by parameter index: set on the command line
 };
 
 struct Parsed
@@ -26,6 +34,8 @@ struct Parsed
     enum class Action
     {
         render,
+        demo,
+        plot,
         help,
         version,
         error
@@ -41,9 +51,18 @@ Parsed parseArguments (const juce::StringArray& arguments);
 juce::String usage();
 juce::String versionText();
 
+// Sets the six values the options give, applying the preset first when there is one.
+juce::String applyValues (VantrelTR8140AudioProcessor& processor, const Options& options);
+
 // Called after each block with the frames done, the input's length and its rate.
 using Progress = std::function<void (juce::int64 done, juce::int64 total, double sampleRate)>;
 
 // Empty on success, else one line naming the problem. The output appears complete or not at all.
 juce::String render (const Options& options, const Progress& progress = {});
+
+// The demo phrase as a stereo 48 kHz float WAV; the value options do not apply.
+juce::String writeDemo (const Options& options);
+
+// The picture for the values the options give: every type, or only the one --type names.
+juce::String writePlot (const Options& options);
 } // namespace RenderJob

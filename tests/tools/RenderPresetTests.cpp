@@ -1,0 +1,159 @@
+#include "presets/PresetFile.h"
+#include "processor/PluginProcessor.h"
+#include "tests/common/MusicLikeSignal.h"
+#include "tools/render/RenderJob.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Values = std::array<float, ParameterTable::numParameters>;
+
+class RenderPresetTest : public ::testing::Test
+{
+protected:
+    juce::File folder = juce::File::createTempFile ("render-preset");
+    juce::File input, output;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (folder.createDirectory());
+        input = folder.getChildFile ("in.wav");
+        output = folder.getChildFile ("out.wav");
+        const MusicLikeSignal signal (rate, length);
+        juce::AudioBuffer<float> buffer (2, length);
+        buffer.copyFrom (0, 0, signal.left.data(), length);
+        buffer.copyFrom (1, 0, signal.right.data(), length);
+        auto stream = std::make_unique<juce::FileOutputStream> (input);
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), rate, 2, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        writer->writeFromAudioSampleBuffer (buffer, 0, length);
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File writePreset (const char* name, const Values& values)
+    {
+        VantrelTR8140AudioProcessor source;
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+            source.setParameter (i, values[(size_t)i]);
+        juce::XmlElement document ("moviraPatch");
+        source.writePatch (document, true);
+        const auto file = folder.getChildFile (name);
+        EXPECT_TRUE (PresetFile::write (document, file));
+        return file;
+    }
+
+    static std::pair<int, juce::String> run (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { VANTREL_RENDER_PATH };
+        command.addArray (arguments);
+        juce::ChildProcess process;
+        if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return { -1, "could not start" };
+        const auto text = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        return { (int)process.getExitCode(), text };
+    }
+
+    static juce::AudioBuffer<float> readAll (const juce::File& file)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        juce::AudioBuffer<float> buffer;
+        if (reader != nullptr)
+        {
+            buffer.setSize ((int)reader->numChannels, (int)reader->lengthInSamples);
+            reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+        }
+        return buffer;
+    }
+
+    // The input through a processor holding exactly these values, as a host would run it.
+    juce::AudioBuffer<float> reference (const Values& values)
+    {
+        auto audio = readAll (input);
+        VantrelTR8140AudioProcessor processor;
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+            processor.setParameter (i, values[(size_t)i]);
+        processor.timerCallback();
+        processor.prepareToPlay (rate, 512);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < audio.getNumSamples(); start += 512)
+        {
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, std::min (512, audio.getNumSamples() - start));
+            processor.processBlock (block, midi);
+        }
+        return audio;
+    }
+
+    static void expectSame (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
+    {
+        ASSERT_EQ (actual.getNumChannels(), expected.getNumChannels());
+        ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
+        for (int c = 0; c < expected.getNumChannels(); ++c)
+            for (int i = 0; i < expected.getNumSamples(); ++i)
+                ASSERT_EQ (actual.getSample (c, i), expected.getSample (c, i)) << c << " " << i;
+    }
+
+    static constexpr double rate = 44100.0;
+    static constexpr int length = 22050;
+};
+
+TEST_F (RenderPresetTest, PresetValuesApplyAndOptionsOverrideThem)
+{
+    const Values stored { 1.0f, 0.5f, 1.0f, 0.7f, 0.3f, 0.6f };
+    const auto preset = writePreset ("Squash.vtrp", stored);
+
+    const auto plain = run ({ "--preset", preset.getFullPathName(), input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (plain.first, 0) << plain.second;
+    expectSame (readAll (output), reference (stored));
+
+    auto overridden = stored;
+    overridden[ParameterTable::compressor] = 0.25f;
+    overridden[ParameterTable::compressorType] = 1.0f;
+    const auto mixed = run ({ "--compressor", "0.25", "--preset=" + preset.getFullPathName(), "--type", "opto", input.getFullPathName(),
+                              output.getFullPathName() });
+    ASSERT_EQ (mixed.first, 0) << mixed.second;
+    expectSame (readAll (output), reference (overridden));
+}
+
+TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)
+{
+    const auto valid = writePreset ("Valid.vtrp", { 1.0f, 0.0f, 0.0f, 0.2f, 0.5f, 0.5f });
+    const auto foreign = folder.getChildFile ("Foreign.vtrp");
+    ASSERT_TRUE (foreign.replaceWithText (valid.loadFileAsString().replace ("com.movira.VantrelTR8140", "com.movira.Other")));
+    const auto text = folder.getChildFile ("Text.vtrp");
+    ASSERT_TRUE (text.replaceWithText ("compressor=0.7"));
+    const auto empty = folder.getChildFile ("Empty.vtrp");
+    ASSERT_TRUE (empty.create());
+    ASSERT_TRUE (folder.getChildFile ("Folder.vtrp").createDirectory());
+
+    const std::pair<juce::String, const char*> cases[] = {
+        { folder.getChildFile ("Missing.vtrp").getFullPathName(), "Missing.vtrp': no such file" },
+        { folder.getChildFile ("Folder.vtrp").getFullPathName(), "Folder.vtrp': no such file" },
+        { text.getFullPathName(), "Text.vtrp': not a Vantrel TR8140 preset" },
+        { empty.getFullPathName(), "Empty.vtrp': not a Vantrel TR8140 preset" },
+        { foreign.getFullPathName(), "Foreign.vtrp' belongs to another product" },
+    };
+    for (const auto& [preset, message] : cases)
+    {
+        const auto [exitCode, text] = run ({ "--preset", preset, input.getFullPathName(), output.getFullPathName() });
+        EXPECT_EQ (exitCode, 1) << message;
+        EXPECT_TRUE (text.startsWith ("vantrel-render: ")) << text;
+        EXPECT_TRUE (text.contains (message)) << text;
+        EXPECT_EQ (text.trimEnd().indexOfChar ('\n'), -1) << text;
+        EXPECT_FALSE (output.exists()) << message;
+    }
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 5) << "no temporary output is left behind";
+
+    const auto missingValue = run ({ input.getFullPathName(), output.getFullPathName(), "--preset" });
+    EXPECT_EQ (missingValue.first, 2);
+    EXPECT_TRUE (missingValue.second.contains ("--preset needs a file")) << missingValue.second;
+    EXPECT_TRUE (run ({ "--help" }).second.contains ("--preset FILE"));
+}
+} // namespace
