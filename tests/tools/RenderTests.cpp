@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "tests/common/MusicLikeSignal.h"
+#include "tests/tools/RenderCommand.h"
 #include "tools/render/RenderJob.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -8,24 +9,6 @@
 
 namespace
 {
-struct Run
-{
-    int exitCode;
-    juce::String output;
-};
-
-Run renderCommand (const juce::StringArray& arguments)
-{
-    juce::StringArray command { VANTREL_RENDER_PATH };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return { -1, "could not start" };
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return { (int)process.getExitCode(), output };
-}
-
 class RenderTest : public ::testing::Test
 {
 protected:
@@ -109,7 +92,7 @@ TEST_F (RenderTest, StereoWavRendersLikeAHostWould)
     const auto input = writeInput ("in.wav", 44100.0, 2, 3 * 44100);
     const auto output = folder.getChildFile ("out.wav");
     const auto run
-        = renderCommand ({ "--type", "fet", "--compressor", "0.7", "--block", "300", input.getFullPathName(), output.getFullPathName() });
+        = runRenderCommand ({ "--type", "fet", "--compressor", "0.7", "--block", "300", input.getFullPathName(), output.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE (run.output.isEmpty()) << "no progress bar when stderr is not a terminal: " << run.output;
 
@@ -127,7 +110,7 @@ TEST_F (RenderTest, MonoAiffStaysMonoAtItsRate)
 {
     const auto input = writeInput ("in.aiff", 48000.0, 1, 48000, true);
     const auto output = folder.getChildFile ("out.wav");
-    const auto run = renderCommand ({ input.getFullPathName(), output.getFullPathName(), "--type=fet" });
+    const auto run = runRenderCommand ({ input.getFullPathName(), output.getFullPathName(), "--type=fet" });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     auto reader = open (output);
     ASSERT_NE (reader, nullptr);
@@ -141,7 +124,7 @@ TEST_F (RenderTest, BypassWritesTheInputUnchanged)
 {
     const auto input = writeInput ("in.wav", 96000.0, 2, 20000);
     const auto output = folder.getChildFile ("out.wav");
-    ASSERT_EQ (renderCommand ({ "--bypass", "--type", "fet", input.getFullPathName(), output.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runRenderCommand ({ "--bypass", "--type", "fet", input.getFullPathName(), output.getFullPathName() }).exitCode, 0);
     expectSame (readAll (output), readAll (input));
 }
 
@@ -180,7 +163,7 @@ TEST_F (RenderTest, FailuresNameTheProblemAndLeaveNoOutput)
     };
     for (const auto& c : cases)
     {
-        const auto run = renderCommand (c.arguments);
+        const auto run = runRenderCommand (c.arguments);
         EXPECT_EQ (run.exitCode, c.exitCode) << c.message;
         EXPECT_TRUE (run.output.startsWith ("vantrel-render: ")) << run.output;
         EXPECT_TRUE (run.output.contains (c.message)) << run.output;
@@ -193,12 +176,12 @@ TEST_F (RenderTest, FailuresNameTheProblemAndLeaveNoOutput)
 
 TEST (RenderOptions, HelpVersionAndValues)
 {
-    const auto help = renderCommand ({ "--help" });
+    const auto help = runRenderCommand ({ "--help" });
     EXPECT_EQ (help.exitCode, 0);
     for (const char* option : { "--type vca|fet|opto", "--compressor X", "--release X", "--level X", "--link on|off", "--bypass",
                                 "--block N", "--help", "--version" })
         EXPECT_TRUE (help.output.contains (option)) << option;
-    const auto version = renderCommand ({ "--version" });
+    const auto version = runRenderCommand ({ "--version" });
     EXPECT_EQ (version.exitCode, 0);
     EXPECT_EQ (version.output.trim(), "vantrel-render 1.0.1");
 

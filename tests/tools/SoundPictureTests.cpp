@@ -1,3 +1,4 @@
+#include "tests/tools/RenderCommand.h"
 #include "tools/render/DemoPhrase.h"
 #include "tools/render/SoundMeasure.h"
 #include "tools/render/SoundPlot.h"
@@ -15,18 +16,6 @@ using SoundMeasure::Settings;
 using Step = SoundMeasure::StepResponse;
 
 constexpr float typeValues[] = { 0.0f, 0.5f, 1.0f };
-
-std::pair<int, juce::String> runRender (const juce::StringArray& arguments)
-{
-    juce::StringArray command { VANTREL_RENDER_PATH };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return { -1, "could not start" };
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (120000);
-    return { (int)process.getExitCode(), output };
-}
 
 // Pixels within a small distance of colour, in the given area.
 int pixelsLike (const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area)
@@ -124,7 +113,7 @@ TEST (SoundPlot, PlotCommandWritesAPngOfTheNamedTypeAndPrintsItsTimes)
 {
     const juce::TemporaryFile temporary (".png");
     const auto file = temporary.getFile();
-    const auto [exitCode, output] = runRender ({ "--plot", file.getFullPathName(), "--type", "opto", "--compressor", "0.6" });
+    const auto [exitCode, output] = runRenderCommand ({ "--plot", file.getFullPathName(), "--type", "opto", "--compressor", "0.6" });
     ASSERT_EQ (exitCode, 0) << output;
     EXPECT_TRUE (output.startsWith ("Opto  attack ")) << output;
     EXPECT_EQ (output.trimEnd().indexOfChar ('\n'), -1) << output;
@@ -150,7 +139,7 @@ float rmsDb (const juce::AudioBuffer<float>& audio, double fromSeconds, double t
 TEST (DemoPhrase, DemoCommandWritesThePhraseWithItsDynamics)
 {
     const juce::TemporaryFile temporary (".wav");
-    const auto [exitCode, output] = runRender ({ "--demo", temporary.getFile().getFullPathName() });
+    const auto [exitCode, output] = runRenderCommand ({ "--demo", temporary.getFile().getFullPathName() });
     ASSERT_EQ (exitCode, 0) << output;
 
     juce::AudioFormatManager formats;
@@ -196,7 +185,7 @@ TEST (RenderOptions, DemoAndPlotArgumentsAreChecked)
     };
     for (const auto& c : cases)
     {
-        const auto [exitCode, output] = runRender (c.arguments);
+        const auto [exitCode, output] = runRenderCommand (c.arguments);
         EXPECT_EQ (exitCode, 2) << c.message;
         EXPECT_TRUE (output.contains (c.message)) << output;
     }
