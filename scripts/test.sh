@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test through CTest.
+# Installs what is needed, builds, and runs every test through CTest: first the Release build, then the
+# unit and host tests again under AddressSanitizer + UndefinedBehaviorSanitizer and under ThreadSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -7,5 +8,7 @@ build="${BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$build"
 echo "test: running CTest in $build"
-cd "$build"
-ctest --output-on-failure -j 2
+(cd "$build" && ctest --output-on-failure -j 2)
+
+"$root/scripts/sanitize.sh" address
+"$root/scripts/sanitize.sh" thread
