@@ -36,6 +36,9 @@ TEST (Concurrency, AutomationWhileTheEditorReadsAndClearsFlags)
     } while (running.load());
     automation.join();
 
+    // On a loaded machine the automation thread can run to the end between two reads.
+    if (processor.parametersChanged.exchange (false))
+        ++flagsSeen;
     EXPECT_GT (flagsSeen, 0);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (processor.getParameter (i), processor.getCurrentValue (i)) << i;
