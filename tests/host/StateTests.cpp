@@ -1,70 +1,93 @@
-#include "tests/host/HostFixture.h"
+#include "tests/host/HostState.h"
+#include "tests/processor/ProcessorSnapshot.h"
 
 namespace
 {
 using HostFixture::findParameter;
 
-TEST_P (EachFormat, StateRoundTripsAndBadChunksChangeNothing)
+const char* const parameterNames[] = { "onBypass", "compressorType", "linkOn", "compressor", "release", "level" };
+
+// Hosts learn a restored plug-in's values from its next run (LV2 sends them as patch messages).
+void runOneBlock (juce::AudioPluginInstance& plugin)
 {
-    auto first = HostFixture::load (GetParam());
-    ASSERT_NE (first, nullptr);
-    const char* names[] = { "onBypass", "compressorType", "linkOn", "compressor", "release", "level" };
-    const float values[] = { 1.0f, 1.0f, 1.0f, 0.8f, 0.3f, 0.65f };
+    plugin.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> audio (2, 256);
+    audio.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock (audio, midi);
+    plugin.releaseResources();
+}
+
+// A bank whose twelve programs, both channels and preset paths all differ, program 7 current on
+// channel B, written by the processor itself.
+struct DistinctBank
+{
+    VantrelTR8140AudioProcessor source;
+    juce::MemoryBlock chunk;
+
+    DistinctBank()
+    {
+        fillDistinctPrograms (source);
+        source.getProgramSlot (7).activeChannel = 1;
+        source.getProgramSlot (2).presetPath[1] = "/elsewhere/Full Path.vtrp";
+        source.setCurrentProgram (7);
+        source.getStateInformation (chunk);
+    }
+};
+
+TEST_P (EachFormat, BankStateRoundTripsThroughTheBuiltPlugIn)
+{
+    DistinctBank bank;
+    const ProcessorSnapshot expected (bank.source);
+
+    auto plugin = HostFixture::load (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    const auto state = HostState::wrap (*plugin, GetParam(), bank.chunk);
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    runOneBlock (*plugin);
+
     for (int i = 0; i < 6; ++i)
-        findParameter (*first, names[i])->setValueNotifyingHost (values[i]);
-    juce::MemoryBlock state;
-    first->getStateInformation (state);
+        EXPECT_NEAR (findParameter (*plugin, parameterNames[i])->getValue(), expected.live[(size_t) i], 1e-6f) << parameterNames[i];
+    if (GetParam() == "VST3")
+    {
+        EXPECT_EQ (plugin->getCurrentProgram(), 7);
+    }
 
-    auto second = HostFixture::load (GetParam());
-    ASSERT_NE (second, nullptr);
-    second->setStateInformation (state.getData(), (int) state.getSize());
-    juce::MemoryBlock again;
-    second->getStateInformation (again);
-    EXPECT_EQ (state, again);
+    // What the plug-in saves again restores every program, channel and preset path.
+    const auto saved = HostState::unwrap (*plugin, GetParam());
+    ASSERT_GT (saved.getSize(), 0u);
+    VantrelTR8140AudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (ProcessorSnapshot (restored) == expected);
+    EXPECT_EQ (restored.getCurrentPresetPath(), "Bank 7\\Channel 1.vtrp");
+}
 
-    // JUCE's LV2 host keeps its own copy of parameter values and does not refresh it from a restored
-    // state; the identical state bytes above already carry every value, so the values are read via VST3.
-    for (int i = 0; i < 6 && GetParam() == "VST3"; ++i)
-        EXPECT_NEAR (findParameter (*second, names[i])->getValue(), values[i], 1e-6f) << names[i];
-
-    // VST3 hands the plug-in the bytes as they are; LV2 carries them as an encoded string inside a
-    // Turtle document, so there only that string is damaged (a broken document is the host's to reject).
-    const bool isLv2 = GetParam() == "LV2";
-    const auto text = state.toString();
-    const auto valueStart = text.indexOf ("StateString> \"") + 14;
-    const auto valueEnd = text.indexOf (valueStart, "\"");
-    ASSERT_TRUE (! isLv2 || (valueStart > 14 && valueEnd > valueStart));
-    const juce::String base64Alphabet ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/.");
+TEST_P (EachFormat, DamagedChunksChangeNothing)
+{
+    DistinctBank bank;
+    auto plugin = HostFixture::load (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    const auto state = HostState::wrap (*plugin, GetParam(), bank.chunk);
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    const auto before = HostState::unwrap (*plugin, GetParam());
+    ASSERT_GT (before.getSize(), 0u);
 
     juce::Random random (5);
     for (int n = 0; n < 40; ++n)
     {
         juce::MemoryBlock bad;
-        if (isLv2)
-        {
-            const auto value = text.substring (valueStart, valueEnd);
-            juce::String damaged;
-            if (n % 2 == 0)
-                for (int i = random.nextInt (400); --i >= 0;)
-                    damaged += base64Alphabet[random.nextInt (base64Alphabet.length())];
-            else
-                damaged = value.substring (0, random.nextInt (value.length()));
-            const auto document = text.substring (0, valueStart) + damaged + text.substring (valueEnd);
-            bad.append (document.toRawUTF8(), document.getNumBytesAsUTF8());
-        }
-        else if (n % 2 == 0)
+        if (n % 2 == 0)
         {
             bad.setSize ((size_t) random.nextInt (400) + 1);
             random.fillBitsRandomly (bad.getData(), bad.getSize());
         }
         else
         {
-            bad.replaceAll (state.getData(), (size_t) random.nextInt ((int) state.getSize()));
+            bad.append (bank.chunk.getData(), (size_t) random.nextInt ((int) bank.chunk.getSize() - 1));
         }
-        second->setStateInformation (bad.getData(), (int) bad.getSize());
-        juce::MemoryBlock after;
-        second->getStateInformation (after);
-        ASSERT_EQ (after, state) << "chunk " << n << " of " << bad.getSize() << " bytes changed the state";
+        const auto damaged = HostState::wrap (*plugin, GetParam(), bad);
+        plugin->setStateInformation (damaged.getData(), (int) damaged.getSize());
+        ASSERT_EQ (HostState::unwrap (*plugin, GetParam()), before) << "chunk " << n << " of " << bad.getSize() << " bytes changed the state";
     }
 }
 } // namespace

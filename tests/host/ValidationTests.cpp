@@ -1,4 +1,5 @@
-#include "tests/host/HostFixture.h"
+#include "processor/PluginProcessor.h"
+#include "tests/host/HostState.h"
 
 #include <thread>
 
@@ -180,18 +181,18 @@ TEST_P (EachFormat, ParameterFuzzingProgramChangesAndStateLoadsWhileAudioRuns)
     auto plugin = HostFixture::load (GetParam(), 48000.0, 256);
     ASSERT_NE (plugin, nullptr);
 
-    // States to load: taken from a second instance set to random values.
+    // States to load: banks the processor itself wrote, each with other values.
     std::vector<juce::MemoryBlock> states;
     {
-        auto donor = HostFixture::load (GetParam(), 48000.0, 256);
-        ASSERT_NE (donor, nullptr);
         juce::Random random (3);
         for (int n = 0; n < 4; ++n)
         {
+            VantrelTR8140AudioProcessor source;
             for (int i = 0; i < 6; ++i)
-                donor->getParameters()[i]->setValueNotifyingHost (random.nextFloat());
-            states.emplace_back();
-            donor->getStateInformation (states.back());
+                source.setParameter (i, random.nextFloat());
+            juce::MemoryBlock chunk;
+            source.getStateInformation (chunk);
+            states.push_back (HostState::wrap (*plugin, GetParam(), chunk));
         }
     }
 
