@@ -1,4 +1,5 @@
-#include "tests/host/HostFixture.h"
+#include "processor/PluginProcessor.h"
+#include "tests/host/HostState.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -66,6 +67,15 @@ TEST_P (EachFormat, ReportsIdentityParametersAndPrograms)
     {
         EXPECT_EQ (compressor->getCurrentValueAsText(), "7.00");
     }
+
+    // The value reaches the plug-in itself: an LV2 host passes it on in the next run.
+    juce::AudioBuffer<float> silence (2, 256);
+    silence.clear();
+    HostFixture::process (*plugin, silence, 48000.0, 256);
+    const auto saved = HostState::unwrap (*plugin, GetParam());
+    VantrelTR8140AudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_NEAR (restored.getCurrentValue (ParameterTable::compressor), 0.7f, 1e-6f);
 }
 
 TEST_P (EachFormat, PassesABlockOfAudio)

@@ -10,12 +10,9 @@ const char* const parameterNames[] = { "onBypass", "compressorType", "linkOn", "
 // Hosts learn a restored plug-in's values from its next run (LV2 sends them as patch messages).
 void runOneBlock (juce::AudioPluginInstance& plugin)
 {
-    plugin.prepareToPlay (48000.0, 256);
-    juce::AudioBuffer<float> audio (2, 256);
-    audio.clear();
-    juce::MidiBuffer midi;
-    plugin.processBlock (audio, midi);
-    plugin.releaseResources();
+    juce::AudioBuffer<float> silence (2, 256);
+    silence.clear();
+    HostFixture::process (plugin, silence, 48000.0, 256);
 }
 
 // A bank whose twelve programs, both channels and preset paths all differ, program 7 current on
