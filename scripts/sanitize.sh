@@ -12,7 +12,10 @@ case "$mode" in
   *) echo "sanitize: unknown mode $mode" >&2; exit 2 ;;
 esac
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0"
+# Leak checking is on: every test program, the hosted bundles with their editors and the
+# Standalone app must exit without leaks (only lilv's, inside JUCE's LV2 host, are suppressed).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp"
 
