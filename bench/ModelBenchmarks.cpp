@@ -1,14 +1,14 @@
+#include "bench/BenchFixture.h"
 #include "dsp/models/BossCompressor.h"
 #include "dsp/models/DODCompressor.h"
 #include "dsp/models/OS2Compressor.h"
 #include "processor/PluginProcessor.h"
-#include "tests/common/MusicLikeSignal.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-constexpr double rate = 48000.0;
+using namespace BenchFixture;
 
 // Up-sampling, a circuit that does nothing, down-sampling: the floor under every model.
 class BareFrame final : public ModelSkeleton<BareFrame>
@@ -30,47 +30,10 @@ private:
     float outputSample (double y, float level) const { return (float)y * level; }
 };
 
-// Ten seconds of plucked notes, or of silence, played in a loop.
-struct Input
-{
-    std::vector<float> left, right;
-
-    explicit Input (bool silent)
-    {
-        MusicLikeSignal music (rate, (int)rate * 10);
-        left = std::move (music.left);
-        right = std::move (music.right);
-        if (silent)
-        {
-            std::fill (left.begin(), left.end(), 0.0f);
-            std::fill (right.begin(), right.end(), 0.0f);
-        }
-    }
-};
-
-const Input& input (bool silent)
-{
-    static const Input music (false), silence (true);
-    return silent ? silence : music;
-}
-
 void addCounters (benchmark::State& state, int64_t frames)
 {
     state.counters["ns_per_frame"] = benchmark::Counter ((double)frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_x"] = benchmark::Counter ((double)frames / rate, benchmark::Counter::kIsRate);
-}
-
-template <class Model> void prepare (Model& model, float release)
-{
-    model.setSampleRate ((float)rate);
-    model.setBlockSize (16384);
-    model.reset();
-    model.setParameter (0, 1.0f);
-    model.setParameter (1, 0.0f);
-    model.setParameter (2, 0.5f);
-    model.setParameter (3, release);
-    model.setParameter (4, 0.5f);
-    model.updateAll();
 }
 
 // Long silence: the fastest release, run until its capacitor has decayed as far as it goes.
@@ -81,24 +44,13 @@ template <class Model> void modelAlone (benchmark::State& state, bool silent)
     const int blockSize = (int)state.range (0);
     Model model;
     prepare (model, silent ? 0.0f : 0.5f);
-    const auto& source = input (silent);
-    std::vector<float> left ((size_t)blockSize), right ((size_t)blockSize);
     if (silent)
+    {
+        std::vector<float> left ((size_t)blockSize), right ((size_t)blockSize);
         for (int i = 0; i < silencePreRollSeconds * (int)rate / blockSize; ++i)
             model.processStereo (left.data(), right.data(), blockSize);
-    size_t position = 0;
-    int64_t frames = 0;
-    for (auto _ : state)
-    {
-        if (position + (size_t)blockSize > source.left.size())
-            position = 0;
-        std::copy_n (source.left.begin() + (long)position, blockSize, left.begin());
-        std::copy_n (source.right.begin() + (long)position, blockSize, right.begin());
-        model.processStereo (left.data(), right.data(), blockSize);
-        benchmark::DoNotOptimize (left.data());
-        position += (size_t)blockSize;
-        frames += blockSize;
     }
+    const auto frames = playInLoop (state, model, input (silent), blockSize);
     addCounters (state, frames);
 }
 
