@@ -1,6 +1,7 @@
 #include "presets/PresetFile.h"
 #include "processor/PluginProcessor.h"
 #include "tests/common/MusicLikeSignal.h"
+#include "tests/tools/RenderCommand.h"
 #include "tools/render/RenderJob.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -45,18 +46,6 @@ protected:
         const auto file = folder.getChildFile (name);
         EXPECT_TRUE (PresetFile::write (document, file));
         return file;
-    }
-
-    static std::pair<int, juce::String> run (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { VANTREL_RENDER_PATH };
-        command.addArray (arguments);
-        juce::ChildProcess process;
-        if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return { -1, "could not start" };
-        const auto text = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        return { (int)process.getExitCode(), text };
     }
 
     static juce::AudioBuffer<float> readAll (const juce::File& file)
@@ -109,16 +98,16 @@ TEST_F (RenderPresetTest, PresetValuesApplyAndOptionsOverrideThem)
     const Values stored { 1.0f, 0.5f, 1.0f, 0.7f, 0.3f, 0.6f };
     const auto preset = writePreset ("Squash.vtrp", stored);
 
-    const auto plain = run ({ "--preset", preset.getFullPathName(), input.getFullPathName(), output.getFullPathName() });
-    ASSERT_EQ (plain.first, 0) << plain.second;
+    const auto plain = runRenderCommand ({ "--preset", preset.getFullPathName(), input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (plain.exitCode, 0) << plain.output;
     expectSame (readAll (output), reference (stored));
 
     auto overridden = stored;
     overridden[ParameterTable::compressor] = 0.25f;
     overridden[ParameterTable::compressorType] = 1.0f;
-    const auto mixed = run ({ "--compressor", "0.25", "--preset=" + preset.getFullPathName(), "--type", "opto", input.getFullPathName(),
+    const auto mixed = runRenderCommand ({ "--compressor", "0.25", "--preset=" + preset.getFullPathName(), "--type", "opto", input.getFullPathName(),
                               output.getFullPathName() });
-    ASSERT_EQ (mixed.first, 0) << mixed.second;
+    ASSERT_EQ (mixed.exitCode, 0) << mixed.output;
     expectSame (readAll (output), reference (overridden));
 }
 
@@ -142,7 +131,7 @@ TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)
     };
     for (const auto& [preset, message] : cases)
     {
-        const auto [exitCode, text] = run ({ "--preset", preset, input.getFullPathName(), output.getFullPathName() });
+        const auto [exitCode, text] = runRenderCommand ({ "--preset", preset, input.getFullPathName(), output.getFullPathName() });
         EXPECT_EQ (exitCode, 1) << message;
         EXPECT_TRUE (text.startsWith ("vantrel-render: ")) << text;
         EXPECT_TRUE (text.contains (message)) << text;
@@ -151,9 +140,9 @@ TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)
     }
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 5) << "no temporary output is left behind";
 
-    const auto missingValue = run ({ input.getFullPathName(), output.getFullPathName(), "--preset" });
-    EXPECT_EQ (missingValue.first, 2);
-    EXPECT_TRUE (missingValue.second.contains ("--preset needs a file")) << missingValue.second;
-    EXPECT_TRUE (run ({ "--help" }).second.contains ("--preset FILE"));
+    const auto missingValue = runRenderCommand ({ input.getFullPathName(), output.getFullPathName(), "--preset" });
+    EXPECT_EQ (missingValue.exitCode, 2);
+    EXPECT_TRUE (missingValue.output.contains ("--preset needs a file")) << missingValue.output;
+    EXPECT_TRUE (runRenderCommand ({ "--help" }).output.contains ("--preset FILE"));
 }
 } // namespace
