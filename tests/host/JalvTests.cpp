@@ -1,0 +1,85 @@
+#include "processor/ParameterTable.h"
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+// jalv, a real LV2 host, runs the built bundle with each type against a dummy JACK server. Its
+// console cannot set the plug-in's parameters (they are patch properties, not control ports), so
+// each type travels in a saved state; a metronome feeds the plug-in, jack_rec records it
+// (jalv_record.sh), and the three takes must differ as the three circuits do.
+namespace
+{
+// A save directory as jalv writes one, holding the processor's own state with the given type.
+juce::File writeStateDirectory (const juce::File& parent, float type)
+{
+    VantrelTR8140AudioProcessor source;
+    source.setParameter (ParameterTable::compressorType, type);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    const juce::String uri (JucePlugin_LV2URI);
+    const juce::String prefixes ("@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                                 "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                                 "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                                 "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n");
+    auto directory = parent.getChildFile ("state-" + juce::String (type));
+    directory.createDirectory();
+    directory.getChildFile ("manifest.ttl")
+        .replaceWithText (prefixes + "<state.ttl> a pset:Preset ;\n    lv2:appliesTo <" + uri + "> ;\n    rdfs:seeAlso <state.ttl> .\n");
+    directory.getChildFile ("state.ttl")
+        .replaceWithText (prefixes + "<> a pset:Preset ;\n    lv2:appliesTo <" + uri + "> ;\n    state:state [\n        <" + uri
+                          + ":StateString> \"" + chunk.toBase64Encoding() + "\"\n    ] .\n");
+    return directory;
+}
+
+// The peak of a take's second half, once each type has settled on the repeating clicks; -1 when the
+// take is missing or not finite.
+float settledPeakOf (const juce::File& wav)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (wav));
+    if (reader == nullptr || reader->lengthInSamples < 2)
+        return -1.0f;
+    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (! std::isfinite (audio.getSample (c, i)))
+                return -1.0f;
+    const int half = audio.getNumSamples() / 2;
+    return audio.getMagnitude (half, audio.getNumSamples() - half);
+}
+
+TEST (Jalv, RunsEachTypeFromASavedState)
+{
+    const auto folder = juce::File::createTempFile ("jalv");
+    folder.createDirectory();
+    const float types[] = { 0.0f, 0.5f, 1.0f };
+    juce::StringArray command { "bash", VANTREL_SOURCE_DIR "/tests/host/jalv_record.sh", VANTREL_LV2_PATH "/..", JucePlugin_LV2URI,
+                                folder.getFullPathName() };
+    for (const float type : types)
+        command.add (writeStateDirectory (folder, type).getFullPathName());
+
+    juce::ChildProcess recorder;
+    ASSERT_TRUE (recorder.start (command));
+    const auto log = recorder.readAllProcessOutput();
+    ASSERT_TRUE (recorder.waitForProcessToFinish (120000));
+    ASSERT_EQ (recorder.getExitCode(), 0u) << log;
+
+    std::vector<float> peaks;
+    for (size_t take = 0; take < std::size (types); ++take)
+        peaks.push_back (settledPeakOf (folder.getChildFile ("take-" + juce::String (take) + ".wav")));
+    folder.deleteRecursively();
+
+    for (size_t i = 0; i < peaks.size(); ++i)
+    {
+        EXPECT_GT (peaks[i], 0.01f) << "type " << types[i] << " is silent or not finite";
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT (std::abs (juce::Decibels::gainToDecibels (peaks[i] / peaks[j])), 1.0f)
+                << "types " << types[j] << " and " << types[i] << " sound alike: " << peaks[j] << ", " << peaks[i];
+    }
+}
+} // namespace

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Records the built LV2 plug-in running in jalv on a dummy JACK server, fed by a metronome, once per
+# saved state. Each take is two seconds of the left output.
+# Usage: jalv_record.sh LV2_FOLDER PLUGIN_URI OUTPUT_FOLDER STATE_FOLDER...
+set -euo pipefail
+export LV2_PATH="$1" JACK_DEFAULT_SERVER="vantrel-take-$$"
+uri="$2" out="$3"
+shift 3
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+waitForPort() {
+  for _ in $(seq 100); do
+    jack_lsp 2>/dev/null | grep -q "^$1" && return 0
+    sleep 0.1
+  done
+  echo "jalv_record: no JACK port $1" >&2
+  return 1
+}
+
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > /dev/null 2>&1 &
+pids+=($!)
+waitForPort system:
+jack_metro -n metro -b 240 -f 1000 -A 0.5 -D 60 > /dev/null 2>&1 &
+pids+=($!)
+waitForPort metro:
+
+take=0
+for state in "$@"; do
+  client="vantrel-$take"
+  # jalv quits cleanly when its command input ends.
+  sleep 4 | timeout 30 jalv -x -n "$client" -l "$state" "$uri" > "$out/jalv-$take.log" 2>&1 &
+  host=$!
+  waitForPort "$client:audio_out_1"
+  jack_connect metro:240_bpm "$client:audio_in_1"
+  jack_connect metro:240_bpm "$client:audio_in_2"
+  jack_rec -f "$out/take-$take.wav" -d 2 "$client:audio_out_1" > /dev/null 2>&1
+  wait "$host" || { cat "$out/jalv-$take.log" >&2; echo "jalv_record: jalv failed with $state" >&2; exit 1; }
+  take=$((take + 1))
+done
