@@ -33,13 +33,16 @@ waitForPort metro:
 take=0
 for state in "$@"; do
   client="vantrel-$take"
-  # jalv quits cleanly when its command input ends.
-  sleep 4 | timeout 30 jalv -x -n "$client" -l "$state" "$uri" > "$out/jalv-$take.log" 2>&1 &
+  # jalv reads commands from a pipe held open for the whole take, and quits cleanly when it closes.
+  mkfifo "$out/commands-$take"
+  timeout 60 jalv -x -n "$client" -l "$state" "$uri" < "$out/commands-$take" > "$out/jalv-$take.log" 2>&1 &
   host=$!
+  exec 3> "$out/commands-$take"
   waitForPort "$client:audio_out_1"
   jack_connect metro:240_bpm "$client:audio_in_1"
   jack_connect metro:240_bpm "$client:audio_in_2"
   jack_rec -f "$out/take-$take.wav" -d 2 "$client:audio_out_1" > /dev/null 2>&1
+  exec 3>&-
   wait "$host" || { cat "$out/jalv-$take.log" >&2; echo "jalv_record: jalv failed with $state" >&2; exit 1; }
   take=$((take + 1))
 done
