@@ -26,13 +26,9 @@ int Movira2StateButton::frameIndex (bool, bool buttonDown) const
     return buttonDown ? 1 : 0;
 }
 
-void Movira2StateButton::paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) { drawFrame (g, mouseOver, buttonDown); }
-
 Movira2StateKickButton::Movira2StateKickButton (const juce::String& componentName) : MoviraStripButton (componentName, 2, false) { }
 
 int Movira2StateKickButton::frameIndex (bool, bool buttonDown) const { return buttonDown ? 1 : 0; }
-
-void Movira2StateKickButton::paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) { drawFrame (g, mouseOver, buttonDown); }
 
 Movira4StateButton::Movira4StateButton (const juce::String& componentName) : MoviraStripButton (componentName, 4, true) { }
 
@@ -64,10 +60,4 @@ int Movira4StateButton3PDT::frameIndex (bool, bool buttonDown) const
     if (getToggleState())
         return buttonDown ? 3 : 2;
     return buttonDown ? 1 : 0;
-}
-
-void Movira4StateButton3PDT::paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown)
-{
-    g.setOpacity (drawingOpacity());
-    drawFrame (g, mouseOver, buttonDown);
 }

@@ -19,6 +19,7 @@ protected:
     MoviraStripButton (const juce::String& componentName, int frameCount, bool togglesOnClick);
 
     void drawFrame (juce::Graphics& g, bool mouseOver, bool buttonDown);
+    void paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) override { drawFrame (g, mouseOver, buttonDown); }
 
 private:
     ImageStrip strip;
@@ -31,7 +32,6 @@ class Movira2StateButton : public MoviraStripButton
 public:
     explicit Movira2StateButton (const juce::String& componentName);
     int frameIndex (bool mouseOver, bool buttonDown) const override;
-    void paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) override;
 };
 
 // A momentary button: frame 1 only while it is held down.
@@ -40,7 +40,6 @@ class Movira2StateKickButton : public MoviraStripButton
 public:
     explicit Movira2StateKickButton (const juce::String& componentName);
     int frameIndex (bool mouseOver, bool buttonDown) const override;
-    void paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) override;
 };
 
 // Four frames by toggle and hover state, drawn at 40 % opacity when it or a parent is disabled.
@@ -60,5 +59,4 @@ class Movira4StateButton3PDT : public Movira4StateButton
 public:
     explicit Movira4StateButton3PDT (const juce::String& componentName);
     int frameIndex (bool mouseOver, bool buttonDown) const override;
-    void paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) override;
 };

@@ -16,9 +16,7 @@ void MoviraVerticalSwitch2::setImage (const juce::Image& newStrip)
 
 int MoviraVerticalSwitch2::frameIndex() const
 {
-    auto proportion = (getValue() - getMinimum()) / (getMaximum() - getMinimum());
-    if (!framesFollowValue)
-        proportion = 1.0 - proportion;
+    const auto proportion = (getValue() - getMinimum()) / (getMaximum() - getMinimum());
     return (int)std::ceil ((strip.frameCount - 1) * proportion);
 }
 

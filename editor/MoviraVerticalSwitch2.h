@@ -24,7 +24,6 @@ public:
     double valueToProportionOfLength (double value) override;
 
     double dragLength = 1.0;
-    bool framesFollowValue = true;
     bool invertedDrag = true;
 
 private:

@@ -107,7 +107,6 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
     vantrelProcessor.parametersChanged = true;
     vantrelProcessor.channelChanged = true;
     vantrelProcessor.programChanged = true;
-    nameRefreshPending_ = true;
     nameRefreshCount_ = 0;
     startTimer (50);
 }
@@ -146,7 +145,6 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
         if (p.programChanged.load())
         {
             p.programChanged = false;
-            nameRefreshPending_ = true;
             nameRefreshCount_ = 0;
         }
         else
@@ -156,7 +154,7 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
         p.parametersChanged = false;
     }
 
-    if (nameRefreshPending_ && nameRefreshCount_ < 3)
+    if (nameRefreshCount_ < 3)
     {
         presetMenu_.setCurrentItem (p.getCurrentPresetPath());
         presetMenu_.checkModified (&p);

@@ -49,7 +49,6 @@ private:
 
     juce::LookAndFeel_V3 lookAndFeel_;
     juce::Image backgroundImage_;
-    bool nameRefreshPending_ = false;
     juce::int32 nameRefreshCount_ = 0;
     Movira2StateKickButton fileButton_ { "fileButton_" };
     Movira2StateKickButton presetDecButton_ { "presetDecButton_" };

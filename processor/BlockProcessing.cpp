@@ -8,7 +8,6 @@ namespace
 // A gain below this is exactly 0.
 constexpr float gainFloor = 1e-15f;
 constexpr int minimumWorkLength = 16384;
-constexpr juce::uint32 typeSwitchDelayMillis = 50;
 
 // The VCA model takes the compressor on slot 3 and the release on slot 2; the others the reverse.
 int compressorSlot (int modelIndex) { return modelIndex == 0 ? 3 : 2; }
@@ -30,11 +29,10 @@ void VantrelTR8140AudioProcessor::prepareToPlay (double sampleRate, int samplesP
         array->reset (new float[(size_t)workLength]());
 
     for (auto* model : models)
-        if (model != nullptr)
-        {
-            model->setSampleRate ((float)sampleRate);
-            model->setBlockSize (workLength);
-        }
+    {
+        model->setSampleRate ((float)sampleRate);
+        model->setBlockSize (workLength);
+    }
 
     typeSwitchPending.store (false);
     initialiseModels();
@@ -66,24 +64,18 @@ void VantrelTR8140AudioProcessor::initialiseModels()
     lastRelease = currentValues[ParameterTable::release].load();
     lastLevel = currentValues[ParameterTable::level].load();
 
-    for (auto* model : models)
-        if (model != nullptr)
-            model->reset();
     for (int index = 0; index < (int)models.size(); ++index)
     {
-        if (auto* model = models[(size_t)index])
-        {
-            // The models' own engage switch stays on; the processor does its own on/off ramp.
-            model->setParameter (0, 1.0f);
-            model->setParameter (1, lastLink ? 1.0f : 0.0f);
-            model->setParameter (compressorSlot (index), lastCompressor);
-            model->setParameter (releaseSlot (index), lastRelease);
-            model->setParameter (4, lastLevel);
-        }
+        auto* model = models[(size_t)index];
+        model->reset();
+        // The models' own engage switch stays on; the processor does its own on/off ramp.
+        model->setParameter (0, 1.0f);
+        model->setParameter (1, lastLink ? 1.0f : 0.0f);
+        model->setParameter (compressorSlot (index), lastCompressor);
+        model->setParameter (releaseSlot (index), lastRelease);
+        model->setParameter (4, lastLevel);
+        model->updateAll();
     }
-    for (auto* model : models)
-        if (model != nullptr)
-            model->updateAll();
 }
 
 void VantrelTR8140AudioProcessor::timerCallback()
@@ -140,8 +132,7 @@ void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, 
     if (link != lastLink)
     {
         for (auto* model : models)
-            if (model != nullptr)
-                model->setParameter (1, link ? 1.0f : 0.0f);
+            model->setParameter (1, link ? 1.0f : 0.0f);
         if (selected != nullptr)
             selected->parameterChanged (1);
         lastLink = link;
@@ -152,8 +143,7 @@ void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, 
         if (value == last)
             return;
         for (int index = 0; index < (int)models.size(); ++index)
-            if (auto* model = models[(size_t)index])
-                model->setParameter (slotFor (index), value);
+            models[(size_t)index]->setParameter (slotFor (index), value);
         if (selected != nullptr)
             selected->parameterChanged (slotFor (selectedModel));
         last = value;
@@ -194,18 +184,12 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         // No model resumes with signal state from before the bypass.
         if (on)
             for (auto* model : models)
-                if (model != nullptr)
-                    model->clearState();
+                model->clearState();
     }
 
+    // Off and ramped down: the input (already spread to both outputs and checked) passes as it is.
     if (values[ParameterTable::onBypass] == 0.0f && wetGain < gainFloor)
-    {
-        if (getTotalNumInputChannels() == 1 && getTotalNumOutputChannels() > 1 && n > 0)
-            for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
-                buffer.copyFrom (channel, 0, buffer, 0, 0, n);
-        silenceIfNotFinite (buffer);
         return;
-    }
 
     const bool fading = crossfading;
     const int target = targetType;
@@ -246,8 +230,7 @@ bool VantrelTR8140AudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& 
     // stages (tables, clamps) turn it into finite nonsense, so input is checked as well as output.
     buffer.clear();
     for (auto* model : models)
-        if (model != nullptr)
-            model->clearState();
+        model->clearState();
     return true;
 }
 

@@ -10,9 +10,7 @@ void VantrelTR8140AudioProcessor::getStateInformation (juce::MemoryBlock& destDa
 
 void VantrelTR8140AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    heldPatch = PatchDocument::unwrapHostChunk (data, sizeInBytes);
-    if (heldPatch != nullptr)
-        loadPatch (std::move (heldPatch), false);
+    loadPatch (PatchDocument::unwrapHostChunk (data, sizeInBytes), false);
 }
 
 void VantrelTR8140AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
@@ -24,7 +22,5 @@ void VantrelTR8140AudioProcessor::getCurrentProgramStateInformation (juce::Memor
 
 void VantrelTR8140AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    heldPatch = PatchDocument::unwrapHostChunk (data, sizeInBytes);
-    if (heldPatch != nullptr)
-        loadProgramPatch (std::move (heldPatch));
+    loadProgramPatch (PatchDocument::unwrapHostChunk (data, sizeInBytes));
 }

@@ -61,10 +61,8 @@ void VantrelTR8140AudioProcessor::writePatch (juce::XmlElement& root, bool prese
 
     if (presetOnly)
     {
-        Values live {};
-        for (int i = 0; i < ParameterTable::numParameters; ++i)
-            live[(size_t)i] = getParameter (i);
-        PatchDocument::addValues (properties, live);
+        const auto& slot = getCurrentProgramSlot();
+        PatchDocument::addValues (properties, copyOf (slot.channelValues[(size_t)slot.activeChannel.load()]));
         return;
     }
 

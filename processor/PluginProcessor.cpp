@@ -69,7 +69,7 @@ void VantrelTR8140AudioProcessor::restartTypeSwitchTimer()
     typeChangeMillis.store (juce::Time::getMillisecondCounter());
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager != nullptr && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId())
-        startTimer (50);
+        startTimer ((int) typeSwitchDelayMillis);
     else
         typeChangeOffMessageThread.store (true);
 }

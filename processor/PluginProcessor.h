@@ -106,7 +106,9 @@ public:
 private:
     void restartTypeSwitchTimer();
 
-    std::unique_ptr<juce::XmlElement> heldPatch;
+    // A type change takes effect this long after the last change of the type.
+    static constexpr juce::uint32 typeSwitchDelayMillis = 50;
+
     std::atomic<int> currentProgram { 0 };
     std::array<ProgramSlot, numPrograms> programSlots;
     std::array<std::atomic<float>, ParameterTable::numParameters> currentValues;

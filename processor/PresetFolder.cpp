@@ -6,8 +6,6 @@ juce::File documentsFolder() { return juce::File::getSpecialLocation (juce::File
 
 juce::File presetFolder() { return documentsFolder().getChildFile ("Movira").getChildFile ("Presets").getChildFile ("VantrelTR8140"); }
 
-juce::File tablesFolder() { return documentsFolder().getChildFile ("Movira").getChildFile ("Library").getChildFile ("Tables"); }
-
 juce::File manualsFolder() { return documentsFolder().getChildFile ("Movira").getChildFile ("User Manuals"); }
 
 juce::String toNativeSeparators (const juce::String& presetPath)

@@ -8,7 +8,6 @@ namespace PresetFolder
 {
 juce::File documentsFolder();
 juce::File presetFolder(); // Movira/Presets/VantrelTR8140
-juce::File tablesFolder(); // Movira/Library/Tables
 juce::File manualsFolder(); // Movira/User Manuals
 
 // Backslashes become the native separator only here, where a path touches the file system.

@@ -109,7 +109,7 @@ private:
 
     OnePoleV2 blocking;
     BossPreVCAFilter preVcaFilter;
-    TanhTable tanhTable;
+    const TanhTable& tanhTable = TanhTable::shared();
     double vcaCurrent[2] = { 9.486270598577127e-06, 9.486270598577127e-06 };
     OnePoleV2 smoothing;
     BossTransistorRectifier detector;

@@ -20,6 +20,13 @@ public:
         }
     }
 
+    // One table serves every instance: it never changes once built.
+    static const TanhTable& shared()
+    {
+        static const TanhTable table;
+        return table;
+    }
+
     double operator() (double z) const
     {
         const double position = (z + 32.0) * 1024.0;

@@ -18,13 +18,9 @@ juce::String writeDemo (const Options& options)
 
     juce::TemporaryFile temporary (options.output, juce::TemporaryFile::useHiddenFile);
     {
-        auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-        if (!stream->openedOk())
-            return failed;
-        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), rate, 2, 32, {}, 0));
+        auto writer = createFloatWavWriter (temporary.getFile(), rate, 2);
         if (writer == nullptr)
             return failed;
-        stream.release();
         if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()) || !writer->flush())
             return failed;
     }

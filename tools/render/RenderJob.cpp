@@ -255,17 +255,11 @@ juce::String render (const Options& options, const Progress& progress)
     if (reader->sampleRate <= 0.0)
         return "input '" + options.input.getFullPathName() + "' has no sample rate";
 
+    const auto cannotWrite = "cannot write output '" + options.output.getFullPathName() + "'";
     juce::TemporaryFile temporary (options.output, juce::TemporaryFile::useHiddenFile);
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    {
-        auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-        if (!stream->openedOk())
-            return "cannot write output '" + options.output.getFullPathName() + "'";
-        writer.reset (juce::WavAudioFormat().createWriterFor (stream.get(), reader->sampleRate, (unsigned int)channels, 32, {}, 0));
-        if (writer == nullptr)
-            return "cannot write output '" + options.output.getFullPathName() + "'";
-        stream.release();
-    }
+    auto writer = createFloatWavWriter (temporary.getFile(), reader->sampleRate, channels);
+    if (writer == nullptr)
+        return cannotWrite;
 
     VantrelTR8140AudioProcessor processor;
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -288,18 +282,29 @@ juce::String render (const Options& options, const Progress& progress)
             return "cannot read input '" + options.input.getFullPathName() + "' at sample " + juce::String (position);
         processor.processBlock (buffer, midi);
         if (!writer->writeFromAudioSampleBuffer (buffer, 0, n))
-            return "cannot write output '" + options.output.getFullPathName() + "'";
+            return cannotWrite;
         if (progress)
             progress (position + n, total, reader->sampleRate);
     }
     processor.releaseResources();
 
     if (!writer->flush())
-        return "cannot write output '" + options.output.getFullPathName() + "'";
+        return cannotWrite;
     writer.reset();
     reader.reset();
     if (!temporary.overwriteTargetFileWithTemporary())
-        return "cannot write output '" + options.output.getFullPathName() + "'";
+        return cannotWrite;
     return {};
+}
+
+std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (const juce::File& file, double rate, int channels)
+{
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    if (!stream->openedOk())
+        return {};
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), rate, (unsigned int)channels, 32, {}, 0));
+    if (writer != nullptr)
+        stream.release();
+    return writer;
 }
 } // namespace RenderJob

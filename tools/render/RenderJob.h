@@ -7,6 +7,10 @@
 #include <optional>
 
 class VantrelTR8140AudioProcessor;
+namespace juce
+{
+class AudioFormatWriter;
+}
 
 // Offline rendering through the plug-in's processor: what vantrel-render parses and runs.
 // Besides rendering a file it writes the built-in demo phrase (--demo) and a picture of the
@@ -65,4 +69,7 @@ juce::String writeDemo (const Options& options);
 
 // The picture for the values the options give: every type, or only the one --type names.
 juce::String writePlot (const Options& options);
+
+// A 32-bit float WAV writer on the file, or nothing when the file cannot be written.
+std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (const juce::File& file, double rate, int channels);
 } // namespace RenderJob

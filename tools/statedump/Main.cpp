@@ -42,13 +42,13 @@ int main (int argc, char** argv)
     if (!chunk.fromBase64Encoding (settings.getValue (stateKey)) || chunk.isEmpty())
         return fail ("\"" + juce::String (stateKey) + "\" is not base64 data");
 
-    // setStateInformation ignores what it cannot read; check first so a damaged state fails here.
-    const auto document = PatchDocument::unwrapHostChunk (chunk.getData(), (int)chunk.getSize());
+    // A host load ignores what it cannot read; check first so a damaged state fails here.
+    auto document = PatchDocument::unwrapHostChunk (chunk.getData(), (int)chunk.getSize());
     if (document == nullptr || !document->hasTagName (PatchDocument::rootTag))
         return fail ("\"" + juce::String (stateKey) + "\" is not a " + PatchDocument::rootTag + " chunk");
 
     VantrelTR8140AudioProcessor processor;
-    processor.setStateInformation (chunk.getData(), (int)chunk.getSize());
+    processor.loadPatch (std::move (document), false);
 
     std::cout << std::setprecision (9);
     for (int i = 0; i < ParameterTable::numParameters; ++i)
