@@ -1,10 +1,12 @@
 #include "editor/DialogColours.h"
 
+#include "presets/DialogParts.h"
+
 namespace DialogColours
 {
 void apply (juce::LookAndFeel& lookAndFeel)
 {
-    const juce::Colour text (211, 211, 211), field (0xff1b1c1e), highlight (0xff8a5a1a);
+    const juce::Colour text = DialogParts::textColour, field (0xff1b1c1e), highlight (0xff8a5a1a);
     lookAndFeel.setColour (juce::TextEditor::backgroundColourId, field);
     lookAndFeel.setColour (juce::TextEditor::textColourId, text);
     lookAndFeel.setColour (juce::TextEditor::outlineColourId, juce::Colours::black);

@@ -1,6 +1,7 @@
 #include "editor/MoviraSplashScreen.h"
 
 #include "editor/Artwork.h"
+#include "presets/DialogParts.h"
 
 MoviraSplashScreen::MoviraSplashScreen (const juce::String& componentName) :
     juce::Component (componentName), versionLabel_ ("versionLabel_", {})
@@ -10,7 +11,7 @@ MoviraSplashScreen::MoviraSplashScreen (const juce::String& componentName) :
     addAndMakeVisible (versionLabel_);
     versionLabel_.setBounds (150, 112, 100, 16);
     versionLabel_.setJustificationType (juce::Justification::bottomLeft);
-    versionLabel_.setColour (juce::Label::textColourId, juce::Colour (211, 211, 211));
+    versionLabel_.setColour (juce::Label::textColourId, DialogParts::textColour);
     setVisible (false);
 }
 

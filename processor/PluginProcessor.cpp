@@ -92,7 +92,6 @@ void VantrelTR8140AudioProcessor::setCurrentProgram (int index)
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         setParameterNotifyingHost (i, slot.channelValues[channel][(size_t) i].load());
 
-    parametersChanged.store (true);
     channelChanged.store (true);
     programChanged.store (true);
 }
