@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tools/inspect/PluginHosting.h"
+#include "processor/ParameterTable.h"
+#include "tools/hosting/PluginHosting.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,28 @@ inline std::unique_ptr<juce::AudioPluginInstance> load (const std::string& forma
     return plugin;
 }
 
-inline juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+// By parameter ID ("compressor"): hosts show other names. A VST3 host knows a parameter by its
+// index, an LV2 host by its property URI, which ends in the ID.
+inline juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& id)
 {
+    int index = -1;
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        if (id == ParameterTable::name (i))
+            index = i;
     for (auto* parameter : plugin.getParameters())
-        if (parameter->getName (64) == name)
-            return parameter;
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+        {
+            const auto hostId = hosted->getParameterID();
+            if (hostId == juce::String (index) || hostId == id
+                || (hostId.endsWith (id) && ! juce::CharacterFunctions::isLetterOrDigit (hostId[hostId.length() - id.length() - 1])))
+                return parameter;
+        }
     return nullptr;
+}
+
+inline juce::AudioProcessorParameter* parameterAt (juce::AudioPluginInstance& plugin, int index)
+{
+    return findParameter (plugin, ParameterTable::name (index));
 }
 
 // Prepares, runs the given stereo buffer in place in blocks, releases.

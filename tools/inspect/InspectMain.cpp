@@ -1,5 +1,5 @@
 // Loads a built VST3 or LV2 bundle through JUCE's hosting code and prints what a host sees.
-#include "tools/inspect/PluginHosting.h"
+#include "tools/hosting/PluginHosting.h"
 
 #include <iostream>
 

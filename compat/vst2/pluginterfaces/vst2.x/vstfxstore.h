@@ -5,17 +5,18 @@
 
 typedef int VstInt32;
 
-#ifndef CCONST
- #define CCONST(a, b, c, d) ((((VstInt32) a) << 24) | (((VstInt32) b) << 16) | (((VstInt32) c) << 8) | (((VstInt32) d) << 0))
-#endif
+// Our own four-character constant: the VST3 SDK's CCONST, when it comes first, names a type
+// that is not visible inside the namespace this header is included in.
+#define VANTREL_FXSTORE_FOURCC(a, b, c, d) \
+    ((((VstInt32) a) << 24) | (((VstInt32) b) << 16) | (((VstInt32) c) << 8) | (((VstInt32) d) << 0))
 
 enum
 {
-    cMagic           = CCONST ('C', 'c', 'n', 'K'), // every chunk starts with this
-    fMagic           = CCONST ('F', 'x', 'C', 'k'), // program of parameter values
-    bankMagic        = CCONST ('F', 'x', 'B', 'k'), // bank of parameter-value programs
-    chunkPresetMagic = CCONST ('F', 'P', 'C', 'h'), // program with an opaque chunk
-    chunkBankMagic   = CCONST ('F', 'B', 'C', 'h')  // bank with an opaque chunk
+    cMagic           = VANTREL_FXSTORE_FOURCC ('C', 'c', 'n', 'K'), // every chunk starts with this
+    fMagic           = VANTREL_FXSTORE_FOURCC ('F', 'x', 'C', 'k'), // program of parameter values
+    bankMagic        = VANTREL_FXSTORE_FOURCC ('F', 'x', 'B', 'k'), // bank of parameter-value programs
+    chunkPresetMagic = VANTREL_FXSTORE_FOURCC ('F', 'P', 'C', 'h'), // program with an opaque chunk
+    chunkBankMagic   = VANTREL_FXSTORE_FOURCC ('F', 'B', 'C', 'h')  // bank with an opaque chunk
 };
 
 // Multi-byte fields are stored big-endian.

@@ -1,4 +1,4 @@
-#include "tools/inspect/PluginHosting.h"
+#include "tools/hosting/PluginHosting.h"
 
 namespace PluginHosting
 {
