@@ -9,16 +9,18 @@ namespace
 struct Entry
 {
     const char* name;
+    const char* hostName;
     float defaultValue;
+    int numSteps;
 };
 
 constexpr Entry entries[numParameters] = {
-    { "onBypass", 1.0f },
-    { "compressorType", 0.0f },
-    { "linkOn", 0.0f },
-    { "compressor", 0.2f },
-    { "release", 0.5f },
-    { "level", 0.5f },
+    { "onBypass", "On", 1.0f, 2 },
+    { "compressorType", "Type", 0.0f, 3 },
+    { "linkOn", "Link", 0.0f, 2 },
+    { "compressor", "Compressor", 0.2f, 0 },
+    { "release", "Release", 0.5f, 0 },
+    { "level", "Level", 0.5f, 0 },
 };
 
 bool isValid (int index) { return index >= 0 && index < numParameters; }
@@ -26,7 +28,11 @@ bool isValid (int index) { return index >= 0 && index < numParameters; }
 
 const char* name (int index) { return isValid (index) ? entries[index].name : ""; }
 
+const char* hostName (int index) { return isValid (index) ? entries[index].hostName : ""; }
+
 float defaultValue (int index) { return isValid (index) ? entries[index].defaultValue : 0.0f; }
+
+int numSteps (int index) { return isValid (index) ? entries[index].numSteps : 0; }
 
 juce::String decimalText (float value)
 {

@@ -18,8 +18,11 @@ enum Index
 
 constexpr int numParameters = 6;
 
-const char* name (int index);        // "" outside 0 to 5
+const char* name (int index);        // "" outside 0 to 5; the parameter ID, kept in saved sessions
+const char* hostName (int index);    // the name hosts show a musician: "Compressor", "Type", "On"
 float defaultValue (int index);      // 0.0 outside 0 to 5
+// Steps a host may offer: 2 for the switches, 3 for the type, 0 for the continuous controls.
+int numSteps (int index);
 juce::String text (int index, float value);
 
 // Two decimals of value * 10, halves rounded up, "-" for negatives.

@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/FactoryPrograms.h"
 #include "processor/PresetFolder.h"
 #include "processor/ProcessorParameter.h"
 
@@ -14,6 +15,20 @@ VantrelTR8140AudioProcessor::VantrelTR8140AudioProcessor()
         auto parameter = std::make_unique<ProcessorParameter> (*this, i);
         parameterObjects[(size_t) i] = parameter.get();
         addParameter (parameter.release());
+    }
+
+    // A fresh instance's programs hold the factory sounds, in both channels; the rest stay "Init".
+    const auto& factory = FactoryPrograms::entries();
+    for (size_t p = 0; p < factory.size() && p < programSlots.size(); ++p)
+    {
+        const auto& entry = factory[p];
+        const float values[] = { 1.0f, entry.type, entry.link ? 1.0f : 0.0f, entry.compressor, entry.release, entry.level };
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            programSlots[p].presetPath[(size_t) channel] = FactoryPrograms::presetPathOf (entry);
+            for (int i = 0; i < ParameterTable::numParameters; ++i)
+                programSlots[p].channelValues[(size_t) channel][(size_t) i].store (values[i]);
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 
 ProcessorParameter::ProcessorParameter (VantrelTR8140AudioProcessor& processor, int parameterIndex)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { ParameterTable::name (parameterIndex) },
-                                           ParameterTable::name (parameterIndex)),
+                                           ParameterTable::hostName (parameterIndex)),
       owner (processor),
       index (parameterIndex)
 {
@@ -25,3 +25,13 @@ float ProcessorParameter::getValueForText (const juce::String& text) const
 {
     return ParameterTable::valueForText (index, text);
 }
+
+int ProcessorParameter::getNumSteps() const
+{
+    const auto steps = ParameterTable::numSteps (index);
+    return steps > 0 ? steps : juce::AudioProcessorParameterWithID::getNumSteps();
+}
+
+bool ProcessorParameter::isDiscrete() const { return ParameterTable::numSteps (index) > 0; }
+
+bool ProcessorParameter::isBoolean() const { return ParameterTable::numSteps (index) == 2; }

@@ -17,6 +17,12 @@ public:
     juce::String getText (float value, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
 
+    // Switches and the type are stepped, so hosts show on/off buttons and a three-way choice
+    // (the LV2 description gets toggled and enumeration scale points, VST3 step counts).
+    int getNumSteps() const override;
+    bool isDiscrete() const override;
+    bool isBoolean() const override;
+
 private:
     VantrelTR8140AudioProcessor& owner;
     const int index;

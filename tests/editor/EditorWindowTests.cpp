@@ -134,7 +134,10 @@ TEST_F (EditorWindow, ProgramChangeRefreshesTheNameInThreeTicks)
     writePreset ("Lead.vtrp", { { 3, 0.9f } });
     for (const auto program : { 2, 3 })
     {
+        // Programs start as factory sounds: begin these two from the defaults.
         auto& slot = processor.getProgramSlot (program);
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+            slot.channelValues[0][(size_t) i] = ParameterTable::defaultValue (i);
         slot.presetPath[0] = "Lead.vtrp";
         slot.channelValues[0][3] = program == 2 ? 0.9f : 0.1f;
     }

@@ -31,34 +31,77 @@ TEST_P (EachFormat, ReportsIdentityParametersAndPrograms)
     EXPECT_FALSE (plugin->acceptsMidi());
     EXPECT_TRUE (plugin->hasEditor());
 
+    // Hosts show names a musician reads; switches are on/off, the type a three-way choice whose
+    // steps read "VCA", "FET", "Opto". (LV2 hosts take the texts from the scale points.)
     struct Expected
     {
-        const char* name;
+        const char* id;
+        const char* shownName;
         float defaultValue;
         const char* text;
+        int numSteps;
+        bool isBoolean;
     };
-    const Expected expected[] = { { "onBypass", 1.0f, "On" }, { "compressorType", 0.0f, "VCA" }, { "linkOn", 0.0f, "Off" },
-                                  { "compressor", 0.2f, "2.00" }, { "release", 0.5f, "5.00" }, { "level", 0.5f, "5.00" } };
+    const Expected expected[] = { { "onBypass", "On", 1.0f, "On", 2, true },
+                                  { "compressorType", "Type", 0.0f, "VCA", 3, false },
+                                  { "linkOn", "Link", 0.0f, "Off", 2, true },
+                                  { "compressor", "Compressor", 0.2f, "2.00", 0, false },
+                                  { "release", "Release", 0.5f, "5.00", 0, false },
+                                  { "level", "Level", 0.5f, "5.00", 0, false } };
 
     // The VST3 host keeps our order (the IDs are the indices); the LV2 host lists parameters by their
-    // ID strings and adds the wrapper's own bypass port. LV2 has no value texts.
+    // ID strings and adds the wrapper's own bypass port.
     const auto& parameters = plugin->getParameters();
     for (int i = 0; i < 6; ++i)
     {
-        auto* parameter = findParameter (*plugin, expected[i].name);
-        ASSERT_NE (parameter, nullptr) << expected[i].name;
+        const auto& e = expected[i];
+        auto* parameter = findParameter (*plugin, e.id);
+        ASSERT_NE (parameter, nullptr) << e.id;
         if (isVst3)
         {
             EXPECT_EQ (parameter, parameters[i]);
-            EXPECT_EQ (parameter->getCurrentValueAsText(), expected[i].text) << expected[i].name;
         }
-        EXPECT_NEAR (parameter->getDefaultValue(), expected[i].defaultValue, 1e-6f) << expected[i].name;
-        EXPECT_NEAR (parameter->getValue(), expected[i].defaultValue, 1e-6f) << expected[i].name;
+        EXPECT_EQ (parameter->getName (64), e.shownName) << e.id;
+        EXPECT_NEAR (parameter->getDefaultValue(), e.defaultValue, 1e-6f) << e.id;
+        EXPECT_NEAR (parameter->getValue(), e.defaultValue, 1e-6f) << e.id;
+        // An LV2 host reads a switch as a boolean property; a VST3 host sees it as two steps.
+        if (! isVst3)
+        {
+            EXPECT_EQ (parameter->isBoolean(), e.isBoolean) << e.id;
+        }
+        // An LV2 description can mark only ports as enumerations; the type's steps reach LV2
+        // hosts as scale points (checked with lv2info), its step count reaches VST3 hosts.
+        if (isVst3 && e.numSteps > 0)
+        {
+            EXPECT_EQ (parameter->getNumSteps(), e.numSteps) << e.id;
+            EXPECT_TRUE (parameter->isDiscrete()) << e.id;
+        }
+        if (isVst3)
+        {
+            EXPECT_EQ (parameter->getCurrentValueAsText(), e.text) << e.id;
+        }
+    }
+    if (isVst3)
+    {
+        auto* type = findParameter (*plugin, "compressorType");
+        EXPECT_EQ (type->getText (0.5f, 16), "FET");
+        EXPECT_EQ (type->getText (1.0f, 16), "Opto");
     }
 
+    // The factory sounds, then "Init" for the programs left over.
+    const char* programNames[] = { "Init",        "Gentle Glue",    "Clean Sustain", "Country Squash", "Pick Attack", "Funk Snap",
+                                   "Lead Boost",  "Soft Leveler",   "Smooth Sustain", "Endless Pad",  "Init",        "Init" };
+    // An LV2 host lists the presets in the order of their URIs (preset1, preset10, ...).
     EXPECT_EQ (plugin->getNumPrograms(), 12);
+    juce::StringArray shown, expectedNames (programNames, 12);
     for (int p = 0; p < plugin->getNumPrograms(); ++p)
-        EXPECT_EQ (plugin->getProgramName (p), "Init") << p;
+        shown.add (plugin->getProgramName (p));
+    if (! isVst3)
+    {
+        shown.sort (false);
+        expectedNames.sort (false);
+    }
+    EXPECT_EQ (shown.joinIntoString (", "), expectedNames.joinIntoString (", "));
 
     auto* compressor = findParameter (*plugin, "compressor");
     compressor->setValueNotifyingHost (0.7f);

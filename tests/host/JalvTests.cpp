@@ -58,8 +58,10 @@ TEST (Jalv, RunsEachTypeFromASavedState)
     const auto folder = juce::File::createTempFile ("jalv");
     folder.createDirectory();
     const float types[] = { 0.0f, 0.5f, 1.0f };
-    juce::StringArray command { "bash", VANTREL_SOURCE_DIR "/tests/host/jalv_record.sh", VANTREL_LV2_PATH "/..", JucePlugin_LV2URI,
-                                folder.getFullPathName() };
+    // readAllProcessOutput waits for the end of the output, so the deadline is the recorder's own:
+    // timeout kills it, and with it every JACK helper, however it hangs.
+    juce::StringArray command { "timeout", "-s", "KILL", "150", "bash", VANTREL_SOURCE_DIR "/tests/host/jalv_record.sh", VANTREL_LV2_PATH "/..",
+                                JucePlugin_LV2URI, folder.getFullPathName() };
     for (const float type : types)
         command.add (writeStateDirectory (folder, type).getFullPathName());
 

@@ -9,7 +9,10 @@ shift 3
 
 pids=()
 cleanup() {
+  # SIGTERM, then SIGKILL: a JACK client that ignores the first must not hang the suite.
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  sleep 0.3
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -23,10 +26,10 @@ waitForPort() {
   return 1
 }
 
-jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > /dev/null 2>&1 &
+timeout -s KILL 140 jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > /dev/null 2>&1 &
 pids+=($!)
 waitForPort system:
-jack_metro -n metro -b 240 -f 1000 -A 0.5 -D 60 > /dev/null 2>&1 &
+timeout -s KILL 140 jack_metro -n metro -b 240 -f 1000 -A 0.5 -D 60 > /dev/null 2>&1 &
 pids+=($!)
 waitForPort metro:
 
@@ -35,13 +38,14 @@ for state in "$@"; do
   client="vantrel-$take"
   # jalv reads commands from a pipe held open for the whole take, and quits cleanly when it closes.
   mkfifo "$out/commands-$take"
-  timeout 60 jalv -x -n "$client" -l "$state" "$uri" < "$out/commands-$take" > "$out/jalv-$take.log" 2>&1 &
+  timeout -s KILL 60 jalv -x -n "$client" -l "$state" "$uri" < "$out/commands-$take" > "$out/jalv-$take.log" 2>&1 &
   host=$!
+  pids+=($host)
   exec 3> "$out/commands-$take"
   waitForPort "$client:audio_out_1"
   jack_connect metro:240_bpm "$client:audio_in_1"
   jack_connect metro:240_bpm "$client:audio_in_2"
-  jack_rec -f "$out/take-$take.wav" -d 2 "$client:audio_out_1" > /dev/null 2>&1
+  timeout -s KILL 30 jack_rec -f "$out/take-$take.wav" -d 2 "$client:audio_out_1" > /dev/null 2>&1
   exec 3>&-
   wait "$host" || { cat "$out/jalv-$take.log" >&2; echo "jalv_record: jalv failed with $state" >&2; exit 1; }
   take=$((take + 1))

@@ -1,3 +1,4 @@
+#include "processor/FactoryPrograms.h"
 #include "processor/PatchDocument.h"
 #include "processor/PluginProcessor.h"
 #include "tests/processor/ProcessorSnapshot.h"
@@ -35,7 +36,7 @@ void expectSameStore (const ProcessorSnapshot& actual, const ProcessorSnapshot& 
     }
 }
 
-TEST (BankForm, FreshInstanceWritesTwelveDefaultPrograms)
+TEST (BankForm, FreshInstanceWritesTheFactoryPrograms)
 {
     VantrelTR8140AudioProcessor processor;
     const auto chunk = bankChunk (processor);
@@ -50,10 +51,21 @@ TEST (BankForm, FreshInstanceWritesTwelveDefaultPrograms)
     EXPECT_EQ (properties->getAttributeName (3), "activePreset");
     EXPECT_EQ (properties->getAttributeValue (3), "0");
 
-    const juce::StringArray texts { "true", "0", "false", "0.20000", "0.50000", "0.50000" };
+    // Programs 0, 10 and 11 hold "Init"; the others the factory sounds, written by the same rules.
+    const auto& factory = FactoryPrograms::entries();
     ASSERT_EQ (properties->getNumChildElements(), 12);
     for (int p = 0; p < 12; ++p)
     {
+        juce::StringArray texts { "true", "0", "false", "0.20000", "0.50000", "0.50000" };
+        juce::String presetPath ("Init.vtrp");
+        if (p > 0 && (size_t) p < factory.size())
+        {
+            const auto& entry = factory[(size_t) p];
+            const float values[] = { 1.0f, entry.type, entry.link ? 1.0f : 0.0f, entry.compressor, entry.release, entry.level };
+            for (int i = 0; i < 6; ++i)
+                texts.set (i, PatchDocument::valueText (i, values[i]));
+            presetPath = FactoryPrograms::presetPathOf (entry);
+        }
         const auto* preset = properties->getChildElement (p);
         EXPECT_EQ (preset->getTagName(), "Preset");
         ASSERT_EQ (preset->getNumAttributes(), 2);
@@ -70,7 +82,7 @@ TEST (BankForm, FreshInstanceWritesTwelveDefaultPrograms)
             EXPECT_EQ (channel->getAttributeName (0), "channel");
             EXPECT_EQ (channel->getAttributeValue (0), juce::String (c));
             EXPECT_EQ (channel->getAttributeName (1), "presetPath");
-            EXPECT_EQ (channel->getAttributeValue (1), "Init.vtrp");
+            EXPECT_EQ (channel->getAttributeValue (1), presetPath);
             ASSERT_EQ (channel->getNumChildElements(), 6);
             for (int i = 0; i < 6; ++i)
                 EXPECT_EQ (channel->getChildElement (i)->getAllSubText(), texts[i]) << p << " " << c << " " << i;

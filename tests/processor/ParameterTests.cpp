@@ -1,3 +1,4 @@
+#include "processor/FactoryPrograms.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ TEST (Parameters, FreshInstanceReportsNamesDefaultsAndTexts)
 {
     VantrelTR8140AudioProcessor processor;
     const char* names[] = { "onBypass", "compressorType", "linkOn", "compressor", "release", "level" };
+    // What hosts show; the IDs above stay what saved sessions and automation refer to.
+    const char* shownNames[] = { "On", "Type", "Link", "Compressor", "Release", "Level" };
+    const int steps[] = { 2, 3, 2, 0, 0, 0 };
     const float defaults[] = { 1.0f, 0.0f, 0.0f, 0.2f, 0.5f, 0.5f };
     const char* texts[] = { "On", "VCA", "Off", "2.00", "5.00", "5.00" };
 
@@ -42,7 +46,13 @@ TEST (Parameters, FreshInstanceReportsNamesDefaultsAndTexts)
         auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[i]);
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->paramID, juce::String (names[i]));
-        EXPECT_EQ (parameter->getName (100), juce::String (names[i]));
+        EXPECT_EQ (parameter->getName (100), juce::String (shownNames[i]));
+        EXPECT_EQ (parameter->isDiscrete(), steps[i] > 0);
+        EXPECT_EQ (parameter->isBoolean(), steps[i] == 2);
+        if (steps[i] > 0)
+        {
+            EXPECT_EQ (parameter->getNumSteps(), steps[i]);
+        }
         EXPECT_EQ (processor.getParameterName (i), juce::String (names[i]));
         EXPECT_FLOAT_EQ (processor.getParameter (i), defaults[i]);
         EXPECT_FLOAT_EQ (processor.getParameterDefaultValue (i), defaults[i]);
@@ -51,9 +61,23 @@ TEST (Parameters, FreshInstanceReportsNamesDefaultsAndTexts)
         EXPECT_TRUE (parameter->isAutomatable());
     }
 
+    // The factory sounds from the table that writes the factory presets, then "Init".
     EXPECT_EQ (processor.getNumPrograms(), 12);
+    const auto& factory = FactoryPrograms::entries();
     for (int p = 0; p < 12; ++p)
-        EXPECT_EQ (processor.getProgramName (p), "Init");
+    {
+        const auto entry = (size_t) p < factory.size() ? &factory[(size_t) p] : nullptr;
+        const auto expectedPath = entry != nullptr ? FactoryPrograms::presetPathOf (*entry) : juce::String ("Init.vtrp");
+        const auto expectedName = juce::String (entry != nullptr ? entry->path : "Init.vtrp").fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false);
+        EXPECT_EQ (processor.getProgramName (p), expectedName) << p;
+        EXPECT_EQ (processor.getProgramSlot (p).presetPath[1], expectedPath) << p;
+        if (entry != nullptr)
+        {
+            EXPECT_EQ (processor.getProgramSlot (p).channelValues[1][ParameterTable::compressorType].load(), entry->type) << p;
+        }
+    }
+    EXPECT_EQ (processor.getProgramName (5), "Funk Snap");
+    EXPECT_EQ (processor.getProgramSlot (5).presetPath[0], "FET\\Funk Snap.vtrp");
     EXPECT_EQ (processor.getName(), "Vantrel TR8140");
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);

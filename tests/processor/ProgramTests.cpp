@@ -82,7 +82,7 @@ TEST (Programs, NamesFollowTheActiveChannelsPresetPath)
     {
         processor.setCurrentPresetPath (path);
         EXPECT_EQ (processor.getProgramName (0), name) << path;
-        EXPECT_EQ (processor.getProgramName (1), "Init");
+        EXPECT_EQ (processor.getProgramName (11), "Init");
     }
     EXPECT_EQ (processor.getProgramName (12), "");
 }
