@@ -10,9 +10,28 @@ function(vantrel_patch_juce_plugin_client)
   list(SORT patches)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
 
+  # The copy is made again only when the patches or the installed JUCE change, and then every
+  # file in it is touched: a copy keeps the installed files' old times, which would leave objects
+  # built from an earlier patch set looking up to date.
+  set(fingerprint "${JUCE_VERSION}")
+  foreach(patch_file ${patches})
+    file(SHA256 "${patch_file}" hash)
+    string(APPEND fingerprint ";${patch_file}=${hash}")
+  endforeach()
+  set(stamp "${copy_root}/patches.stamp")
+  if(EXISTS "${stamp}")
+    file(READ "${stamp}" previous)
+    if(previous STREQUAL fingerprint)
+      vantrel_use_patched_plugin_client("${installed}" "${copy_root}/${module}")
+      return()
+    endif()
+  endif()
+
   find_program(PATCH_PROGRAM patch REQUIRED)
   file(REMOVE_RECURSE "${copy_root}")
   file(COPY "${installed}" DESTINATION "${copy_root}")
+  file(GLOB_RECURSE copied "${copy_root}/*")
+  file(TOUCH_NOCREATE ${copied})
 
   foreach(patch_file ${patches})
     # Debian ships some JUCE sources with CRLF line ends; the patches are written against LF.
@@ -35,12 +54,28 @@ function(vantrel_patch_juce_plugin_client)
     message(STATUS "JUCE patch applied: ${name}")
   endforeach()
 
+  file(WRITE "${stamp}" "${fingerprint}")
+  vantrel_use_patched_plugin_client("${installed}" "${copy_root}/${module}")
+endfunction()
+
+# Points the format wrappers' sources at the patched copy.
+function(vantrel_use_patched_plugin_client installed patched)
   foreach(kind VST3 LV2 Standalone VST AAX)
     set(wrapper juce_audio_plugin_client_${kind})
     if(TARGET ${wrapper})
       get_target_property(sources ${wrapper} INTERFACE_SOURCES)
-      string(REPLACE "${installed}" "${copy_root}/${module}" sources "${sources}")
+      string(REPLACE "${installed}" "${patched}" sources "${sources}")
       set_property(TARGET ${wrapper} PROPERTY INTERFACE_SOURCES "${sources}")
+    endif()
+  endforeach()
+endfunction()
+
+# The wrappers also include the module's headers by their <juce_audio_plugin_client/...> names;
+# those must come from the same copy, or a header would be seen twice under two paths.
+function(vantrel_use_patched_client_headers)
+  foreach(kind VST3 LV2 Standalone VST AAX)
+    if(TARGET VantrelTR8140_${kind})
+      target_include_directories(VantrelTR8140_${kind} BEFORE PRIVATE "${CMAKE_BINARY_DIR}/juce-patched")
     endif()
   endforeach()
 endfunction()
