@@ -69,13 +69,13 @@ protected:
     }
 
     // Every name in the folder, hidden ones included: where a temporary output would hide.
-    juce::StringArray namesInFolder() const
+    juce::String namesInFolder() const
     {
         juce::StringArray names;
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
             names.add (entry.getFile().getFileName());
         names.sort (false);
-        return names;
+        return names.joinIntoString (" ");
     }
 
     static mode_t typeOf (const juce::File& file)
@@ -188,7 +188,14 @@ TEST_F (RenderSafety, OutputsThatAreNotRegularFilesAreRefusedAndLeftAsTheyWere)
     }
     EXPECT_EQ (emptyFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     EXPECT_FALSE (folder.getChildFile ("nothing.wav").exists());
+
+    // Read from, a FIFO would block the render for good.
+    expectOneLineFailure (runRenderCommand ({ fifo.getFullPathName(), folder.getChildFile ("out.wav").getFullPathName() }),
+                          "pipe.wav': not a regular file");
+    EXPECT_EQ (namesInFolder(), before);
     ::close (socketFd);
+    // JUCE's folder listing skips sockets, so the fixture would leave it.
+    ::unlink (socketPath.c_str());
 }
 
 TEST_F (RenderSafety, ALinkToARegularFileIsFollowedAndKept)
@@ -207,7 +214,7 @@ TEST_F (RenderSafety, ALinkToARegularFileIsFollowedAndKept)
     struct stat status = {};
     ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &status), 0);
     EXPECT_EQ (status.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
-    EXPECT_EQ (namesInFolder(), juce::StringArray ({ "in.wav", "latest.wav", "take.wav" }));
+    EXPECT_EQ (namesInFolder(), "in.wav latest.wav take.wav");
 }
 
 // Rewrites the size field of a WAV file's data chunk.
@@ -265,8 +272,7 @@ TEST_F (RenderSafety, TheLengthIsWhatTheInputReallyHolds)
         EXPECT_LT (out.getSize(), exactOut.getSize() + 100) << "bounded by the input's real length";
         expectSame (readAll (out), expected);
     }
-    for (const auto& name : namesInFolder())
-        EXPECT_FALSE (name.startsWith (".")) << name << " left behind";
+    EXPECT_FALSE (namesInFolder().contains (" .") || namesInFolder().startsWith (".")) << namesInFolder();
 }
 
 // Starts vantrel-render without waiting for it; what it prints goes to log.
@@ -317,8 +323,7 @@ TEST_F (RenderSafety, ASignalDuringARenderLeavesNoTemporaryFileAndTheOldOutput)
         const auto deadline = juce::Time::getMillisecondCounter() + 30000;
         while (!writing && juce::Time::getMillisecondCounter() < deadline)
         {
-            for (const auto& name : namesInFolder())
-                writing = writing || name.startsWith (".out.wav-");
+            writing = namesInFolder().contains (".out.wav-");
             if (!writing)
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
@@ -328,7 +333,7 @@ TEST_F (RenderSafety, ASignalDuringARenderLeavesNoTemporaryFileAndTheOldOutput)
         ASSERT_EQ (::waitpid (pid, &status, 0), pid);
         EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber)
             << "ends by the signal, as without the clean-up: " << status << " " << log.getFile().loadFileAsString();
-        EXPECT_EQ (namesInFolder(), juce::StringArray ({ "in.wav", "long.wav", "out.wav" }));
+        EXPECT_EQ (namesInFolder(), "in.wav long.wav out.wav");
         EXPECT_EQ (output.loadFileAsString(), "previous take");
     }
 }

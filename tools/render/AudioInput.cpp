@@ -1,5 +1,7 @@
 #include "tools/render/AudioInput.h"
 
+#include <filesystem>
+
 namespace AudioInput
 {
 namespace
@@ -22,6 +24,13 @@ Opened open (const juce::File& file)
     if (!file.existsAsFile())
     {
         opened.error = "cannot read " + name + ": no such file";
+        return opened;
+    }
+    // A FIFO or device would block or never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
+    {
+        opened.error = "cannot read " + name + ": not a regular file";
         return opened;
     }
 
