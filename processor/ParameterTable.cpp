@@ -42,6 +42,8 @@ juce::String decimalText (float value)
     return value < 0.0f ? "-" + text : text;
 }
 
+float clampedValue (float value) { return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f; }
+
 int modelIndexForType (float typeValue) { return (int) std::ceil (2.0f * typeValue); }
 
 const char* typeText (float typeValue)

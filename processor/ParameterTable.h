@@ -32,6 +32,10 @@ juce::String decimalText (float value);
 int modelIndexForType (float typeValue);
 const char* typeText (float typeValue);
 
+// Every parameter's range is 0 to 1: a stored or sent value outside it is brought to the nearer end,
+// and one that is not a finite number to 0, so no file or host can drive the audio beyond it.
+float clampedValue (float value);
+
 // Inverse of text(), for hosts that type values in.
 float valueForText (int index, const juce::String& text);
 } // namespace ParameterTable

@@ -79,9 +79,10 @@ float readValue (int index, const juce::XmlElement& value)
     const auto text = value.getAllSubText().trim();
     if (isBoolean (index))
         return text == "true" ? 1.0f : 0.0f;
+    // A damaged or hostile document must not reach the audio with a level of 1000.
     if (index == ParameterTable::compressorType)
-        return (float)(numberOf (text) * 0.5);
-    return (float)numberOf (text);
+        return ParameterTable::clampedValue ((float)(numberOf (text) * 0.5));
+    return ParameterTable::clampedValue ((float)numberOf (text));
 }
 
 void forEachValue (const juce::XmlElement& parent, const std::function<void (int, float)>& apply)

@@ -45,7 +45,7 @@ juce::String valueText (int index, float value);
 // Parameter index named by a "Value" element's first attribute, or -1.
 int parameterIndexOf (const juce::XmlElement& value);
 
-// The value a "Value" element's text gives for parameter index.
+// The value a "Value" element's text gives for parameter index, clamped to 0 to 1.
 float readValue (int index, const juce::XmlElement& value);
 
 // Calls apply (index, value) for each child of parent that names one of the six parameters.

@@ -24,9 +24,10 @@ TEST (Parameters, TextsFollowTheFixedPointAndTypeRules)
     VantrelTR8140AudioProcessor processor;
     for (const auto& c : textCases)
     {
+        // Values outside 0 to 1 are only ever texts: the processor stores them clamped.
         processor.setParameter (c.index, c.value);
-        EXPECT_EQ (processor.getParameterText (c.index), juce::String (c.text)) << c.index << " " << c.value;
-        EXPECT_EQ (processor.getParameters()[c.index]->getText (c.value, 1024), juce::String (c.text));
+        EXPECT_EQ (processor.getParameterText (c.index), ParameterTable::text (c.index, ParameterTable::clampedValue (c.value)));
+        EXPECT_EQ (processor.getParameters()[c.index]->getText (c.value, 1024), juce::String (c.text)) << c.index << " " << c.value;
     }
 }
 
@@ -105,14 +106,16 @@ TEST (Parameters, OutOfRangeIndicesChangeNothing)
         EXPECT_FLOAT_EQ (processor.getParameter (i), processor.getParameterDefaultValue (i));
 }
 
-TEST (Parameters, ValuesAreStoredUnclampedInBothPlaces)
+TEST (Parameters, ValuesAreStoredClampedInBothPlaces)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (1, 1.4f);
-    EXPECT_FLOAT_EQ (processor.getParameter (1), 1.4f);
-    EXPECT_FLOAT_EQ (processor.getCurrentValue (1), 1.4f);
-    EXPECT_EQ (ParameterTable::modelIndexForType (1.4f), 3);
+    processor.setParameter (1, 0.4f);
+    EXPECT_FLOAT_EQ (processor.getParameter (1), 0.4f);
+    EXPECT_FLOAT_EQ (processor.getCurrentValue (1), 0.4f);
     EXPECT_TRUE (processor.parametersChanged.load());
+    processor.setParameter (1, 1.4f);
+    EXPECT_EQ (processor.getParameter (1), 1.0f);
+    EXPECT_EQ (processor.getCurrentValue (1), 1.0f);
 
     // The parameter object writes through to the processor's store.
     processor.getParameters()[3]->setValueNotifyingHost (0.75f);

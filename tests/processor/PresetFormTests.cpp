@@ -79,10 +79,10 @@ std::vector<PresetCase> presetCases()
           presetDocument (valueElement ("compressorType", "number", "2")),
           PatchLoadResult::PresetLoaded,
           { u, 1.0f, u, u, u, u } },
-        { "type is not clamped",
+        { "type above Opto is clamped to Opto",
           presetDocument (valueElement ("compressorType", "number", "3")),
           PatchLoadResult::PresetLoaded,
-          { u, 1.5f, u, u, u, u } },
+          { u, 1.0f, u, u, u, u } },
         { "true with spaces",
           presetDocument (valueElement ("onBypass", "boolean", " true ")),
           PatchLoadResult::PresetLoaded,
@@ -96,10 +96,11 @@ std::vector<PresetCase> presetCases()
           presetDocument (valueElement ("compressor", "number", "0.45dB") + valueElement ("release", "number", "x1")),
           PatchLoadResult::PresetLoaded,
           { u, u, u, 0.45f, 0.0f, u } },
-        { "values are not clamped",
-          presetDocument (valueElement ("level", "number", "1.5") + valueElement ("release", "number", "-0.25")),
+        { "values are clamped to 0 to 1",
+          presetDocument (valueElement ("level", "number", "1000") + valueElement ("release", "number", "-0.25")
+                          + valueElement ("compressor", "number", "1e30")),
           PatchLoadResult::PresetLoaded,
-          { u, u, u, u, -0.25f, 1.5f } },
+          { u, u, u, 1.0f, 0.0f, 1.0f } },
         { "numbers that are not finite read as 0",
           presetDocument (valueElement ("compressor", "number", "nan") + valueElement ("release", "number", "inf")
                           + valueElement ("level", "number", "1e999")),
@@ -225,7 +226,7 @@ TEST (PresetForm, LoadingTheTypeRestartsTheTypeSwitch)
 TEST (PresetForm, WrittenDocumentHasTheFixedLayout)
 {
     VantrelTR8140AudioProcessor processor;
-    setValues (processor, { 0.0f, 0.3f, 0.2f, 0.123456f, 1.0f, -0.5f });
+    setValues (processor, { 0.0f, 0.3f, 0.2f, 0.123456f, 1.0f, 0.5f });
 
     juce::XmlElement root ("anything");
     root.setAttribute ("stale", "1");
@@ -253,7 +254,7 @@ TEST (PresetForm, WrittenDocumentHasTheFixedLayout)
     }
 
     const char* types[] = { "boolean", "number", "boolean", "number", "number", "number" };
-    const char* texts[] = { "false", "1", "true", "0.12346", "1.00000", "-0.50000" };
+    const char* texts[] = { "false", "1", "true", "0.12346", "1.00000", "0.50000" };
     ASSERT_EQ (properties->getNumChildElements(), 6);
     for (int i = 0; i < 6; ++i)
     {

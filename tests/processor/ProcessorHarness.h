@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/models/BossCompressor.h"
 #include "dsp/models/OS2Compressor.h"
 #include "processor/PluginProcessor.h"
 
@@ -9,8 +10,7 @@
 namespace Harness
 {
 constexpr float fetType = 0.5f;
-// Model index 3: no model, ever; the block passes dry.
-constexpr float noModelType = 1.5f;
+constexpr float optoType = 1.0f;
 
 struct Stereo
 {
@@ -76,7 +76,21 @@ inline void prepareReference (OS2Compressor& model, float rate, float comp, floa
     model.updateAll();
 }
 
-inline Stereo runReference (OS2Compressor& model, Stereo signal)
+// The VCA model prepared the same way; it takes the compressor and release on the other two slots.
+inline void prepareVcaReference (BossCompressor& model, float rate, float comp, float release, float level)
+{
+    model.setSampleRate (rate);
+    model.setBlockSize (16384);
+    model.reset();
+    model.setParameter (0, 1.0f);
+    model.setParameter (1, 0.0f);
+    model.setParameter (3, comp);
+    model.setParameter (2, release);
+    model.setParameter (4, level);
+    model.updateAll();
+}
+
+template <typename Model> Stereo runReference (Model& model, Stereo signal)
 {
     for (size_t start = 0; start < signal.size(); start += 4096)
     {

@@ -111,6 +111,37 @@ TEST_F (RenderPresetTest, PresetValuesApplyAndOptionsOverrideThem)
     expectSame (readAll (output), reference (overridden));
 }
 
+TEST_F (RenderPresetTest, OutOfRangePresetValuesAreClampedAndNewerPresetsWarned)
+{
+    const Values stored { 1.0f, 0.0f, 0.0f, 0.2f, 0.5f, 0.5f };
+    const auto written = writePreset ("Written.vtrp", stored).loadFileAsString();
+
+    const std::pair<const char*, float> levels[] = { { "1000", 1.0f }, { "1e30", 1.0f }, { "-5", 0.0f }, { "nan", 0.0f } };
+    for (const auto& [text, clamped] : levels)
+    {
+        SCOPED_TRACE (text);
+        const auto preset = folder.getChildFile ("Hostile.vtrp");
+        ASSERT_TRUE (preset.replaceWithText (
+            written.replace ("\"level\" type=\"number\">0.50000<", juce::String ("\"level\" type=\"number\">") + text + "<")));
+        ASSERT_TRUE (preset.loadFileAsString().contains (juce::String (">") + text + "<"));
+        const auto run = runRenderCommand ({ "--preset", preset.getFullPathName(), input.getFullPathName(), output.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        auto expected = stored;
+        expected[ParameterTable::level] = clamped;
+        const auto rendered = readAll (output);
+        expectSame (rendered, reference (expected));
+        EXPECT_LT (std::max (rendered.getMagnitude (0, 0, length), rendered.getMagnitude (1, 0, length)), 8.0f);
+    }
+
+    const auto newer = folder.getChildFile ("Newer.vtrp");
+    ASSERT_TRUE (newer.replaceWithText (written.replace ("presetVersion=\"1.0\"", "presetVersion=\"2.0\"")));
+    const auto run = runRenderCommand ({ "--preset", newer.getFullPathName(), input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.contains ("vantrel-render: warning: preset '" + newer.getFullPathName() + "' comes from a newer version"))
+        << run.output;
+    expectSame (readAll (output), reference (stored));
+}
+
 TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)
 {
     const auto valid = writePreset ("Valid.vtrp", { 1.0f, 0.0f, 0.0f, 0.2f, 0.5f, 0.5f });

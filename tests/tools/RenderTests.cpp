@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 class RenderTest : public ::testing::Test
@@ -94,7 +96,6 @@ TEST_F (RenderTest, StereoWavRendersLikeAHostWould)
     const auto run
         = runRenderCommand ({ "--type", "fet", "--compressor", "0.7", "--block", "300", input.getFullPathName(), output.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
-    EXPECT_TRUE (run.output.isEmpty()) << "no progress bar when stderr is not a terminal: " << run.output;
 
     auto reader = open (output);
     ASSERT_NE (reader, nullptr);
@@ -102,8 +103,39 @@ TEST_F (RenderTest, StereoWavRendersLikeAHostWould)
     EXPECT_EQ (reader->sampleRate, 44100.0);
     EXPECT_EQ (reader->bitsPerSample, 32u);
     EXPECT_TRUE (reader->usesFloatingPointData);
-    expectSame (readAll (output), hostReference (input, 0.5f, 0.7f, 300));
+    const auto reference = hostReference (input, 0.5f, 0.7f, 300);
+    expectSame (readAll (output), reference);
     EXPECT_EQ (filesIn(), 2) << "no temporary file is left behind";
+
+    // One line and no progress bar, as stderr is not a terminal.
+    const auto peak
+        = std::max (reference.getMagnitude (0, 0, reference.getNumSamples()), reference.getMagnitude (1, 0, reference.getNumSamples()));
+    EXPECT_TRUE (run.output.startsWith ("vantrel-render: wrote " + output.getFullPathName() + ": 3.00 s, peak "
+                                        + juce::String (juce::Decibels::gainToDecibels (peak), 1) + " dBFS"))
+        << run.output;
+    EXPECT_EQ (run.output.indexOfChar ('\n'), run.output.length() - 1) << run.output;
+}
+
+TEST_F (RenderTest, APeakAboveFullScaleIsReported)
+{
+    juce::AudioBuffer<float> hot (1, 4800);
+    for (int i = 0; i < hot.getNumSamples(); ++i)
+        hot.setSample (0, i, 1.5f * (float)std::sin (0.05 * i));
+    const auto input = folder.getChildFile ("hot.wav");
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (input);
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, 1, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        writer->writeFromAudioSampleBuffer (hot, 0, hot.getNumSamples());
+    }
+    const auto output = folder.getChildFile ("out.wav");
+    const auto run = runRenderCommand ({ "--bypass", input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (
+        run.output.startsWith ("vantrel-render: wrote " + output.getFullPathName() + ": 0.10 s, peak 3.5 dBFS (warning: above 0 dBFS"))
+        << run.output;
+    EXPECT_EQ (run.output.trimEnd().indexOfChar ('\n'), -1) << run.output;
 }
 
 TEST_F (RenderTest, MonoAiffStaysMonoAtItsRate)
@@ -158,7 +190,13 @@ TEST_F (RenderTest, FailuresNameTheProblemAndLeaveNoOutput)
         { { "--block", "0", good.getFullPathName(), out }, 2, "--block must be a whole number" },
         { { "--block", "12x", good.getFullPathName(), out }, 2, "--block must be a whole number" },
         { { "--level" }, 2, "--level needs a value" },
-        { { "--loud", good.getFullPathName(), out }, 2, "unknown option '--loud'" },
+        { { "--loud", good.getFullPathName(), out }, 2, "unknown option '--loud' (see --help)" },
+        { { "--compresor", "0.5", good.getFullPathName(), out }, 2, "unknown option '--compresor'; did you mean '--compressor'?" },
+        { { "--relase=0.5", good.getFullPathName(), out }, 2, "unknown option '--relase'; did you mean '--release'?" },
+        { { "--comp", "0.5", good.getFullPathName(), out }, 2, "unknown option '--comp'; did you mean '--compressor'?" },
+        { { "-type", "fet", good.getFullPathName(), out }, 2, "unknown option '-type'; did you mean '--type'?" },
+        { { "-v", good.getFullPathName(), out }, 2, "unknown option '-v'; did you mean '--version'?" },
+        { { "--", "--type", good.getFullPathName(), out }, 2, "too many file names" },
         { { good.getFullPathName() }, 2, "needs an input and an output file" },
     };
     for (const auto& c : cases)
@@ -176,14 +214,27 @@ TEST_F (RenderTest, FailuresNameTheProblemAndLeaveNoOutput)
 
 TEST (RenderOptions, HelpVersionAndValues)
 {
-    const auto help = runRenderCommand ({ "--help" });
-    EXPECT_EQ (help.exitCode, 0);
-    for (const char* option : { "--type vca|fet|opto", "--compressor X", "--release X", "--level X", "--link on|off", "--bypass",
-                                "--block N", "--help", "--version" })
-        EXPECT_TRUE (help.output.contains (option)) << option;
-    const auto version = runRenderCommand ({ "--version" });
-    EXPECT_EQ (version.exitCode, 0);
-    EXPECT_EQ (version.output.trim(), "vantrel-render 1.0.1");
+    for (const char* flag : { "--help", "-h" })
+    {
+        const auto help = runRenderCommand ({ "--level", "0.3", flag, "--loud" });
+        EXPECT_EQ (help.exitCode, 0) << flag;
+        for (const char* option : { "--type vca|fet|opto", "--compressor X", "--release X", "--level X", "--link on|off", "--bypass",
+                                    "--block N", "-h, --help", "-V, --version", "--  " })
+            EXPECT_TRUE (help.output.contains (option)) << flag << " " << option;
+    }
+    for (const char* flag : { "--version", "-V" })
+    {
+        const auto version = runRenderCommand ({ flag });
+        EXPECT_EQ (version.exitCode, 0);
+        EXPECT_EQ (version.output, "vantrel-render 1.0.1\n") << flag;
+    }
+
+    // "--" ends the options: what follows are file names, dashes and all.
+    const auto dashed = RenderJob::parseArguments ({ "--level", "0.3", "--", "-in.wav", "--help" });
+    ASSERT_EQ (dashed.action, RenderJob::Parsed::Action::render) << dashed.error;
+    EXPECT_EQ (dashed.options.input.getFileName(), "-in.wav");
+    EXPECT_EQ (dashed.options.output.getFileName(), "--help");
+    EXPECT_EQ (dashed.options.level, 0.3f);
 
     const auto parsed = RenderJob::parseArguments ({ "--type", "opto", "--compressor", "0.25", "--release=1", "--level", "0", "--link",
                                                      "on", "--bypass", "--block", "64", "a.wav", "b.wav" });

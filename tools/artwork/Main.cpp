@@ -1,5 +1,6 @@
 #include "tools/artwork/Controls.h"
 #include "tools/artwork/Panels.h"
+#include "tools/common/SafeOutput.h"
 
 #include <iostream>
 
@@ -8,12 +9,13 @@ namespace
 bool writePng (const juce::File& folder, const juce::String& name, const juce::Image& image)
 {
     const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    if (stream.failedToOpen() || !png.writeImageToStream (image, stream))
+    juce::MemoryOutputStream png;
+    const auto error = juce::PNGImageFormat().writeImageToStream (image, png)
+                           ? SafeOutput::writeFile (file.getFullPathName().toStdString(), png.getData(), png.getDataSize(), {}, "picture")
+                           : "cannot encode " + file.getFullPathName().toStdString();
+    if (!error.empty())
     {
-        std::cerr << "Cannot write " << file.getFullPathName() << "\n";
+        std::cerr << error << "\n";
         return false;
     }
     std::cout << "wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";

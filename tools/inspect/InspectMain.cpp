@@ -32,10 +32,39 @@ void print (juce::AudioPluginInstance& plugin, const juce::File& bundle)
 
 int main (int argc, char** argv)
 {
-    if (argc < 2 || juce::String (argv[1]) == "--help")
+    const char* usage = "usage: vantrel-inspect [options] [--] BUNDLE.vst3|BUNDLE.lv2 [...]\n"
+                        "Loads each bundle through JUCE's hosting code and prints what a host sees.\n"
+                        "  -h, --help      show this text\n"
+                        "  -V, --version   show the version\n";
+    juce::StringArray bundles;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i)
     {
-        std::cout << "usage: vantrel-inspect BUNDLE.vst3|BUNDLE.lv2 [...]\n";
-        return argc < 2 ? 2 : 0;
+        const auto argument = juce::String::fromUTF8 (argv[i]);
+        if (optionsEnded || !argument.startsWith ("-") || argument == "-")
+            bundles.add (argument);
+        else if (argument == "--")
+            optionsEnded = true;
+        else if (argument == "-h" || argument == "--help")
+        {
+            std::cout << usage;
+            return 0;
+        }
+        else if (argument == "-V" || argument == "--version")
+        {
+            std::cout << "vantrel-inspect " << JucePlugin_VersionString << "\n";
+            return 0;
+        }
+        else
+        {
+            std::cerr << "vantrel-inspect: unknown option '" << argument << "' (see --help)\n";
+            return 2;
+        }
+    }
+    if (bundles.isEmpty())
+    {
+        std::cerr << usage;
+        return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -43,9 +72,9 @@ int main (int argc, char** argv)
     PluginHosting::addFormats (formats);
 
     int failures = 0;
-    for (int i = 1; i < argc; ++i)
+    for (const auto& path : bundles)
     {
-        const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (argv[i]));
+        const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (path));
         juce::String error;
         auto plugin = PluginHosting::load (formats, bundle, 48000.0, 512, error);
         if (plugin == nullptr)

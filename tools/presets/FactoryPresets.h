@@ -15,6 +15,7 @@ inline const std::vector<Entry>& entries() { return FactoryPrograms::entries(); 
 // The preset document for one entry, from the processor's own writer.
 std::unique_ptr<juce::XmlElement> documentFor (const Entry& entry);
 
-// Writes every entry below folder; empty on success, else the first file that failed.
+// Writes every entry below folder, each in one step and never over anything but a regular file;
+// empty on success, else the first file that failed.
 juce::String writeAll (const juce::File& folder);
 } // namespace FactoryPresets

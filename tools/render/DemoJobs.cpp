@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "tools/common/SafeOutput.h"
 #include "tools/render/DemoPhrase.h"
 #include "tools/render/RenderJob.h"
 #include "tools/render/SoundMeasure.h"
@@ -10,29 +11,45 @@
 
 namespace RenderJob
 {
-juce::String writeDemo (const Options& options)
+juce::String writeDemo (const Options& options, Report* report)
 {
     constexpr double rate = 48000.0;
     const auto audio = DemoPhrase::generate (rate);
     const auto failed = "cannot write demo '" + options.output.getFullPathName() + "'";
 
-    juce::TemporaryFile temporary (options.output, juce::TemporaryFile::useHiddenFile);
+    SafeOutput::PendingFile pending (options.output.getFullPathName().toStdString(), filesRead (options), "demo");
+    if (!pending.error().empty())
+        return pending.error();
     {
-        auto writer = createFloatWavWriter (temporary.getFile(), rate, 2);
+        auto writer = createFloatWavWriter (juce::File (pending.temporaryPath()), rate, 2);
         if (writer == nullptr)
             return failed;
         if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()) || !writer->flush())
             return failed;
     }
-    return temporary.overwriteTargetFileWithTemporary() ? juce::String() : failed;
+    if (const auto error = pending.commit(); !error.empty())
+        return error;
+
+    if (report != nullptr)
+    {
+        report->output = options.output;
+        report->seconds = audio.getNumSamples() / rate;
+        report->peak = std::max (audio.getMagnitude (0, 0, audio.getNumSamples()), audio.getMagnitude (1, 0, audio.getNumSamples()));
+    }
+    return {};
 }
 
-juce::String writePlot (const Options& options)
+juce::String writePlot (const Options& options, Report* report)
 {
+    // Refused before the measuring, which takes a while.
+    if (const auto refusal = SafeOutput::check (options.output.getFullPathName().toStdString(), filesRead (options), "picture");
+        !refusal.empty())
+        return refusal;
     // The processor resolves preset and options into the six values, as it would for a render.
     VantrelTR8140AudioProcessor processor;
-    if (const auto error = applyValues (processor, options); error.isNotEmpty())
+    if (const auto error = applyValues (processor, options, report != nullptr ? &report->warnings : nullptr); error.isNotEmpty())
         return error;
+
     SoundMeasure::Settings settings;
     settings.bypass = processor.getParameter (ParameterTable::onBypass) <= 0.0f;
     settings.link = processor.getParameter (ParameterTable::linkOn) > 0.0f;
@@ -45,6 +62,8 @@ juce::String writePlot (const Options& options)
         : SoundMeasure::measureAll (settings);
     for (const auto& response : responses)
         std::printf ("%-5s %s\n", SoundMeasure::typeName (response.modelIndex), SoundPlot::timingText (response.step).toRawUTF8());
-    return SoundPlot::writePng (SoundPlot::draw (responses, settings), options.output);
+    if (report != nullptr)
+        report->output = options.output;
+    return SoundPlot::writePng (SoundPlot::draw (responses, settings), options.output, filesRead (options));
 }
 } // namespace RenderJob

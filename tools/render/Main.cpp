@@ -62,17 +62,26 @@ int main (int argc, char** argv)
     // The processor lives with a message manager, as in a host.
     juce::ScopedJuceInitialiser_GUI juce;
 
-    if (parsed.action != RenderJob::Parsed::Action::render)
+    RenderJob::Report report;
+    const auto finish = [&report, &parsed] (const juce::String& error)
     {
-        const auto error = parsed.action == RenderJob::Parsed::Action::demo ? RenderJob::writeDemo (parsed.options)
-                                                                            : RenderJob::writePlot (parsed.options);
+        for (const auto& warning : report.warnings)
+            std::fprintf (stderr, "vantrel-render: warning: %s\n", warning.toRawUTF8());
         if (error.isNotEmpty())
         {
             std::fprintf (stderr, "vantrel-render: %s\n", error.toRawUTF8());
             return 1;
         }
+        // A plot has printed its timings, one line per type.
+        if (parsed.action != RenderJob::Parsed::Action::plot)
+            std::printf ("vantrel-render: %s\n", RenderJob::summaryLine (report).toRawUTF8());
         return 0;
-    }
+    };
+
+    if (parsed.action == RenderJob::Parsed::Action::demo)
+        return finish (RenderJob::writeDemo (parsed.options, &report));
+    if (parsed.action == RenderJob::Parsed::Action::plot)
+        return finish (RenderJob::writePlot (parsed.options, &report));
 
     // A bar only where someone watches, and only for inputs long enough to need one.
     constexpr double barFromSeconds = 5.0;
@@ -85,12 +94,7 @@ int main (int argc, char** argv)
                 bar ((double)done / (double)total);
         };
 
-    const auto error = RenderJob::render (parsed.options, progress);
+    const auto error = RenderJob::render (parsed.options, progress, &report);
     bar.finish();
-    if (error.isNotEmpty())
-    {
-        std::fprintf (stderr, "vantrel-render: %s\n", error.toRawUTF8());
-        return 1;
-    }
-    return 0;
+    return finish (error);
 }

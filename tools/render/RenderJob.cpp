@@ -3,6 +3,8 @@
 #include "presets/PresetFile.h"
 #include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
+#include "tools/common/SafeOutput.h"
+#include "tools/render/AudioInput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -10,28 +12,6 @@ namespace RenderJob
 {
 namespace
 {
-std::optional<float> parseUnit (const juce::String& text)
-{
-    const auto t = text.trim();
-    if (t.isEmpty() || !t.containsOnly ("0123456789.+-eE"))
-        return std::nullopt;
-    const double value = t.getDoubleValue();
-    if (!(value >= 0.0 && value <= 1.0))
-        return std::nullopt;
-    return (float)value;
-}
-
-std::optional<float> parseType (const juce::String& text)
-{
-    if (text == "vca")
-        return 0.0f;
-    if (text == "fet")
-        return 0.5f;
-    if (text == "opto")
-        return 1.0f;
-    return std::nullopt;
-}
-
 float valueFor (const Options& options, int index)
 {
     switch (index)
@@ -51,10 +31,10 @@ float valueFor (const Options& options, int index)
     }
 }
 
-juce::String applyPreset (VantrelTR8140AudioProcessor& processor, const Options& options)
+juce::String applyPreset (VantrelTR8140AudioProcessor& processor, const Options& options, juce::StringArray* warnings)
 {
     const auto name = "preset '" + options.preset.getFullPathName() + "'";
-    if (! options.preset.existsAsFile())
+    if (!options.preset.existsAsFile())
         return "cannot read " + name + ": no such file";
 
     switch (processor.loadPatch (PresetFile::read (options.preset), true))
@@ -63,238 +43,126 @@ juce::String applyPreset (VantrelTR8140AudioProcessor& processor, const Options&
             return "cannot read " + name + ": not a Vantrel TR8140 preset";
         case PatchLoadResult::WrongDevice:
             return name + " belongs to another product";
+        case PatchLoadResult::NewerVersion:
+            if (warnings != nullptr)
+                warnings->add (name + " comes from a newer version of Vantrel TR8140; settings this version does not know are ignored");
+            break;
         default:
             break;
     }
     for (int i = 0; i < ParameterTable::numParameters; ++i)
-        if (options.given[(size_t) i])
+        if (options.given[(size_t)i])
             processor.setParameter (i, valueFor (options, i));
     return {};
 }
 
-Parsed failure (const juce::String& message)
+float peakOf (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    Parsed parsed;
-    parsed.error = message;
-    return parsed;
+    float peak = 0.0f;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        peak = std::max (peak, buffer.getMagnitude (c, 0, numSamples));
+    return peak;
 }
 } // namespace
 
-juce::String usage()
-{
-    return "usage: vantrel-render [options] IN OUT\n"
-           "Runs IN (WAV or AIFF, mono or stereo) through the Vantrel TR8140 and writes OUT as 32-bit float WAV.\n"
-           "  --type vca|fet|opto   compressor circuit (default vca)\n"
-           "  --compressor X        compression amount, 0 to 1 (default 0.2)\n"
-           "  --release X           release time, 0 to 1 (default 0.5)\n"
-           "  --level X             output level, 0 to 1 (default 0.5)\n"
-           "  --link on|off         stereo link (default off)\n"
-           "  --bypass              footswitch off: the input passes unchanged\n"
-           "  --block N             block size in samples (default 512)\n"
-           "  --preset FILE         start from the values of a .vtrp preset; the options above override it\n"
-           "  --demo OUT            write the built-in demo phrase (stereo, 48 kHz) instead of rendering\n"
-           "  --plot OUT.png        draw the static curve and level-step response of every type, or of the\n"
-           "                        one --type names, for the values given; no IN or OUT then\n"
-           "  --help                show this text\n"
-           "  --version             show the version\n";
-}
-
-juce::String versionText() { return juce::String ("vantrel-render ") + JucePlugin_VersionString; }
-
-Parsed parseArguments (const juce::StringArray& arguments)
-{
-    Parsed parsed;
-    parsed.options.type = ParameterTable::defaultValue (ParameterTable::compressorType);
-    parsed.options.compressor = ParameterTable::defaultValue (ParameterTable::compressor);
-    parsed.options.release = ParameterTable::defaultValue (ParameterTable::release);
-    parsed.options.level = ParameterTable::defaultValue (ParameterTable::level);
-    parsed.options.link = ParameterTable::defaultValue (ParameterTable::linkOn) > 0.0f;
-
-    juce::StringArray files;
-    for (int i = 0; i < arguments.size(); ++i)
-    {
-        auto argument = arguments[i];
-        juce::String value;
-        bool hasInlineValue = false;
-        if (argument.startsWith ("--") && argument.contains ("="))
-        {
-            value = argument.fromFirstOccurrenceOf ("=", false, false);
-            argument = argument.upToFirstOccurrenceOf ("=", false, false);
-            hasInlineValue = true;
-        }
-
-        auto takeValue = [&]() -> std::optional<juce::String>
-        {
-            if (hasInlineValue)
-                return value;
-            if (i + 1 < arguments.size())
-                return arguments[++i];
-            return std::nullopt;
-        };
-
-        if (argument == "--help")
-        {
-            parsed.action = Parsed::Action::help;
-            return parsed;
-        }
-        if (argument == "--version")
-        {
-            parsed.action = Parsed::Action::version;
-            return parsed;
-        }
-        if (argument == "--bypass")
-        {
-            parsed.options.bypass = true;
-            parsed.options.given[ParameterTable::onBypass] = true;
-            continue;
-        }
-        if (argument == "--demo" || argument == "--plot")
-        {
-            const auto text = takeValue();
-            if (!text || text->isEmpty())
-                return failure (argument + " needs a file");
-            if (parsed.action != Parsed::Action::error)
-                return failure ("--demo and --plot cannot be combined");
-            parsed.action = argument == "--demo" ? Parsed::Action::demo : Parsed::Action::plot;
-            parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (*text);
-            continue;
-        }
-        if (argument == "--preset")
-        {
-            const auto text = takeValue();
-            if (!text || text->isEmpty())
-                return failure ("--preset needs a file");
-            parsed.options.preset = juce::File::getCurrentWorkingDirectory().getChildFile (*text);
-            continue;
-        }
-        if (argument == "--type" || argument == "--compressor" || argument == "--release" || argument == "--level" || argument == "--link"
-            || argument == "--block")
-        {
-            const auto text = takeValue();
-            if (!text)
-                return failure (argument + " needs a value");
-            if (argument == "--type")
-            {
-                const auto type = parseType (*text);
-                if (!type)
-                    return failure ("--type must be vca, fet or opto, not '" + *text + "'");
-                parsed.options.type = *type;
-                parsed.options.given[ParameterTable::compressorType] = true;
-            }
-            else if (argument == "--link")
-            {
-                if (*text != "on" && *text != "off")
-                    return failure ("--link must be on or off, not '" + *text + "'");
-                parsed.options.link = *text == "on";
-                parsed.options.given[ParameterTable::linkOn] = true;
-            }
-            else if (argument == "--block")
-            {
-                const int size = text->getIntValue();
-                if (!text->containsOnly ("0123456789") || text->isEmpty() || size < 1 || size > 1 << 20)
-                    return failure ("--block must be a whole number from 1 to 1048576, not '" + *text + "'");
-                parsed.options.blockSize = size;
-            }
-            else
-            {
-                const auto unit = parseUnit (*text);
-                if (!unit)
-                    return failure (argument + " must be a number from 0 to 1, not '" + *text + "'");
-                const auto index = argument == "--compressor" ? ParameterTable::compressor
-                                   : argument == "--release"  ? ParameterTable::release
-                                                              : ParameterTable::level;
-                auto& target = index == ParameterTable::compressor ? parsed.options.compressor
-                               : index == ParameterTable::release  ? parsed.options.release
-                                                                   : parsed.options.level;
-                target = *unit;
-                parsed.options.given[(size_t) index] = true;
-            }
-            continue;
-        }
-        if (argument.startsWith ("-") && argument.length() > 1)
-            return failure ("unknown option '" + argument + "'");
-        files.add (argument);
-    }
-
-    if (parsed.action == Parsed::Action::demo || parsed.action == Parsed::Action::plot)
-    {
-        if (!files.isEmpty())
-            return failure ((parsed.action == Parsed::Action::demo ? "--demo" : "--plot") + juce::String (" takes no other file names"));
-        return parsed;
-    }
-    if (files.size() != 2)
-        return failure (files.size() < 2 ? "needs an input and an output file" : "too many file names");
-    parsed.options.input = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
-    parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (files[1]);
-    parsed.action = Parsed::Action::render;
-    return parsed;
-}
-
-juce::String applyValues (VantrelTR8140AudioProcessor& processor, const Options& options)
+juce::String applyValues (VantrelTR8140AudioProcessor& processor, const Options& options, juce::StringArray* warnings)
 {
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         processor.setParameter (i, valueFor (options, i));
-    return options.preset != juce::File() ? applyPreset (processor, options) : juce::String();
+    return options.preset != juce::File() ? applyPreset (processor, options, warnings) : juce::String();
 }
 
-juce::String render (const Options& options, const Progress& progress)
+std::vector<std::string> filesRead (const Options& options)
 {
-    juce::AudioFormatManager formats;
-    formats.registerFormat (new juce::WavAudioFormat(), true);
-    formats.registerFormat (new juce::AiffAudioFormat(), false);
+    std::vector<std::string> inputs;
+    for (const auto& file : { options.input, options.preset })
+        if (file != juce::File())
+            inputs.push_back (file.getFullPathName().toStdString());
+    return inputs;
+}
 
-    if (!options.input.existsAsFile())
-        return "cannot read input '" + options.input.getFullPathName() + "': no such file";
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (options.input));
-    if (reader == nullptr)
-        return "cannot read input '" + options.input.getFullPathName() + "': not a WAV or AIFF file";
-    const int channels = (int)reader->numChannels;
+juce::String render (const Options& options, const Progress& progress, Report* report)
+{
+    Report unused;
+    auto& done = report != nullptr ? *report : unused;
+    const auto inputs = filesRead (options);
+    const auto outputPath = options.output.getFullPathName().toStdString();
+
+    // Refused outputs are named before any work is done.
+    if (const auto refusal = SafeOutput::check (outputPath, inputs); !refusal.empty())
+        return refusal;
+
+    auto input = AudioInput::open (options.input);
+    if (input.error.isNotEmpty())
+        return input.error;
+    auto& reader = *input.reader;
+    const auto inputName = "input '" + options.input.getFullPathName() + "'";
+    const int channels = (int)reader.numChannels;
     if (channels < 1 || channels > 2)
-        return "input '" + options.input.getFullPathName() + "' has " + juce::String (channels)
-            + " channels; only mono and stereo are supported";
-    if (reader->sampleRate <= 0.0)
-        return "input '" + options.input.getFullPathName() + "' has no sample rate";
-
-    const auto cannotWrite = "cannot write output '" + options.output.getFullPathName() + "'";
-    juce::TemporaryFile temporary (options.output, juce::TemporaryFile::useHiddenFile);
-    auto writer = createFloatWavWriter (temporary.getFile(), reader->sampleRate, channels);
-    if (writer == nullptr)
-        return cannotWrite;
+        return inputName + " has " + juce::String (channels) + " channels; only mono and stereo are supported";
+    if (reader.sampleRate <= 0.0)
+        return inputName + " has no sample rate";
+    if (input.length < input.claimedLength)
+        done.warnings.add (inputName + ": the header claims " + juce::String (input.claimedLength) + " sample frames but the file holds "
+                           + juce::String (input.length) + "; rendering those");
 
     VantrelTR8140AudioProcessor processor;
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     if (!processor.setBusesLayout ({ { set }, { set } }))
         return "the processor does not take " + juce::String (channels) + " channels";
-    if (const auto error = applyValues (processor, options); error.isNotEmpty())
+    if (const auto error = applyValues (processor, options, &done.warnings); error.isNotEmpty())
         return error;
 
-    processor.setRateAndBufferSizeDetails (reader->sampleRate, options.blockSize);
-    processor.prepareToPlay (reader->sampleRate, options.blockSize);
+    SafeOutput::PendingFile pending (outputPath, inputs);
+    if (!pending.error().empty())
+        return pending.error();
+    const auto cannotWrite = "cannot write output '" + options.output.getFullPathName() + "'";
+    auto writer = createFloatWavWriter (juce::File (pending.temporaryPath()), reader.sampleRate, channels);
+    if (writer == nullptr)
+        return cannotWrite;
+
+    processor.setRateAndBufferSizeDetails (reader.sampleRate, options.blockSize);
+    processor.prepareToPlay (reader.sampleRate, options.blockSize);
 
     juce::AudioBuffer<float> buffer (channels, options.blockSize);
     juce::MidiBuffer midi;
-    const auto total = reader->lengthInSamples;
+    const auto total = input.length;
+    float peak = 0.0f;
     for (juce::int64 position = 0; position < total; position += options.blockSize)
     {
         const int n = (int)std::min<juce::int64> (options.blockSize, total - position);
         buffer.setSize (channels, n, false, false, true);
-        if (!reader->read (&buffer, 0, n, position, true, true))
-            return "cannot read input '" + options.input.getFullPathName() + "' at sample " + juce::String (position);
+        if (!reader.read (&buffer, 0, n, position, true, true))
+            return "cannot read " + inputName + " at sample " + juce::String (position);
         processor.processBlock (buffer, midi);
+        peak = std::max (peak, peakOf (buffer, n));
         if (!writer->writeFromAudioSampleBuffer (buffer, 0, n))
             return cannotWrite;
         if (progress)
-            progress (position + n, total, reader->sampleRate);
+            progress (position + n, total, reader.sampleRate);
     }
     processor.releaseResources();
 
     if (!writer->flush())
         return cannotWrite;
     writer.reset();
-    reader.reset();
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return cannotWrite;
+    if (const auto error = pending.commit(); !error.empty())
+        return error;
+
+    done.output = options.output;
+    done.seconds = (double)total / reader.sampleRate;
+    done.peak = peak;
     return {};
+}
+
+juce::String summaryLine (const Report& report)
+{
+    const auto peakText = report.peak > 0.0f ? juce::String (juce::Decibels::gainToDecibels (report.peak, -1000.0f), 1) + " dBFS"
+                                             : juce::String ("-inf dBFS");
+    auto line = "wrote " + report.output.getFullPathName() + ": " + juce::String (report.seconds, 2) + " s, peak " + peakText;
+    if (report.peak > 1.0f)
+        line << " (warning: above 0 dBFS; it clips when converted to a fixed-point format)";
+    return line;
 }
 
 std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (const juce::File& file, double rate, int channels)

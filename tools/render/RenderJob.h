@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class VantrelTR8140AudioProcessor;
 namespace juce
@@ -55,20 +57,38 @@ Parsed parseArguments (const juce::StringArray& arguments);
 juce::String usage();
 juce::String versionText();
 
-// Sets the six values the options give, applying the preset first when there is one.
-juce::String applyValues (VantrelTR8140AudioProcessor& processor, const Options& options);
+// Sets the six values the options give, applying the preset first when there is one. A preset from a
+// newer version adds a line to warnings.
+juce::String applyValues (VantrelTR8140AudioProcessor& processor, const Options& options, juce::StringArray* warnings = nullptr);
+
+// The files a job reads (input, preset), which its output must never be.
+std::vector<std::string> filesRead (const Options& options);
 
 // Called after each block with the frames done, the input's length and its rate.
 using Progress = std::function<void (juce::int64 done, juce::int64 total, double sampleRate)>;
 
-// Empty on success, else one line naming the problem. The output appears complete or not at all.
-juce::String render (const Options& options, const Progress& progress = {});
+// What a render did, for the summary and the warnings the command prints.
+struct Report
+{
+    juce::StringArray warnings; // one line each: a lying input header, a preset from a newer version
+    juce::File output;
+    double seconds = 0.0;
+    float peak = 0.0f; // largest magnitude written, 1.0 being full scale
+};
+
+// Empty on success, else one line naming the problem. The output appears complete or not at all:
+// it is written to a temporary file beside it and renamed at the end, and only when it is a
+// regular file (or a symbolic link to one) that is none of the files read.
+juce::String render (const Options& options, const Progress& progress = {}, Report* report = nullptr);
+
+// "wrote OUT: 3.00 s, peak -4.2 dBFS", with a warning when the peak is above full scale.
+juce::String summaryLine (const Report& report);
 
 // The demo phrase as a stereo 48 kHz float WAV; the value options do not apply.
-juce::String writeDemo (const Options& options);
+juce::String writeDemo (const Options& options, Report* report = nullptr);
 
 // The picture for the values the options give: every type, or only the one --type names.
-juce::String writePlot (const Options& options);
+juce::String writePlot (const Options& options, Report* report = nullptr);
 
 // A 32-bit float WAV writer on the file, or nothing when the file cannot be written.
 std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (const juce::File& file, double rate, int channels);

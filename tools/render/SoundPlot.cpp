@@ -1,5 +1,7 @@
 #include "tools/render/SoundPlot.h"
 
+#include "tools/common/SafeOutput.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -295,16 +297,11 @@ juce::Image draw (const std::vector<SoundMeasure::TypeResponse>& responses, cons
     return image;
 }
 
-juce::String writePng (const juce::Image& image, const juce::File& file)
+juce::String writePng (const juce::Image& image, const juce::File& file, const std::vector<std::string>& inputs)
 {
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (!out.openedOk() || !juce::PNGImageFormat().writeImageToStream (image, out))
-            return "cannot write picture '" + file.getFullPathName() + "'";
-    }
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return "cannot write picture '" + file.getFullPathName() + "'";
-    return {};
+    juce::MemoryOutputStream png;
+    if (!juce::PNGImageFormat().writeImageToStream (image, png))
+        return "cannot write picture '" + file.getFullPathName() + "': the image could not be encoded";
+    return SafeOutput::writeFile (file.getFullPathName().toStdString(), png.getData(), png.getDataSize(), inputs, "picture");
 }
 } // namespace SoundPlot

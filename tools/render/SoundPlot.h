@@ -4,6 +4,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <string>
+#include <vector>
+
 // Draws what SoundMeasure found: the static curves beside the envelopes and gain reduction around the
 // level step, one colour per type.
 namespace SoundPlot
@@ -19,5 +22,6 @@ juce::Image draw (const std::vector<SoundMeasure::TypeResponse>& responses, cons
 juce::String timingText (const SoundMeasure::StepResponse& step);
 
 // Empty on success, else one line naming the problem. The file appears complete or not at all.
-juce::String writePng (const juce::Image& image, const juce::File& file);
+// The file is replaced only when it is a regular file other than the inputs.
+juce::String writePng (const juce::Image& image, const juce::File& file, const std::vector<std::string>& inputs = {});
 } // namespace SoundPlot

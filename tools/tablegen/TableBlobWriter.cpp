@@ -1,9 +1,10 @@
 #include "tools/tablegen/TableBlobWriter.h"
 
 #include "dsp/TableBlobFormat.h"
+#include "tools/common/SafeOutput.h"
 
 #include <cstring>
-#include <fstream>
+#include <iostream>
 
 namespace
 {
@@ -42,7 +43,8 @@ bool writeTableBlob (const std::string& path, const std::string& tableName, int 
     for (size_t i = 0; i < values.size(); ++i)
         putFloat (blob, headerSize + 4 * i, values[i]);
 
-    std::ofstream out (path, std::ios::binary | std::ios::trunc);
-    out.write (reinterpret_cast<const char*> (blob.data()), (std::streamsize)blob.size());
-    return out.good();
+    const auto error = SafeOutput::writeFile (path, blob.data(), blob.size(), {}, "table");
+    if (!error.empty())
+        std::cerr << "vantrel-tablegen: " << error << "\n";
+    return error.empty();
 }

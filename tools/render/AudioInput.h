@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+// An input audio file (WAV or AIFF) opened for rendering, with the length the file really holds:
+// a header may claim more than the file contains (cut short, or a data size of 0xFFFFFFFF), and
+// JUCE's readers pad what is missing with silence.
+namespace AudioInput
+{
+struct Opened
+{
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::int64 length = 0; // sample frames present in the file
+    juce::int64 claimedLength = 0; // sample frames the header gives
+    juce::String error; // one line when the file cannot be used
+};
+
+Opened open (const juce::File& file);
+} // namespace AudioInput
