@@ -38,6 +38,12 @@ void MoviraPresetMenu::itemChosen (int result)
         modified = false;
 }
 
+void MoviraPresetMenu::showName (const juce::String& text, bool markedModified)
+{
+    setText (text, juce::dontSendNotification);
+    modified = markedModified;
+}
+
 void MoviraPresetMenu::markModified()
 {
     if (modified)

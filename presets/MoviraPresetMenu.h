@@ -36,6 +36,8 @@ public:
     virtual bool savePreset (VantrelTR8140AudioProcessor* processor, const juce::String& path);
 
     bool isModified() const { return modified; }
+    // Shows a name and mark as they were before a failed load, without touching the menu's place.
+    void showName (const juce::String& text, bool markedModified);
 
 private:
     bool modified = false;
