@@ -247,15 +247,15 @@ void VantrelTR8140AudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     if (button == &fileButton_)
         showOptionMenu();
-    else if (button == &presetDecButton_)
+    else if (button == &presetDecButton_ || button == &presetIncButton_)
     {
-        presetMenu_.selectPrevious();
-        loadSelectedPreset();
-    }
-    else if (button == &presetIncButton_)
-    {
-        presetMenu_.selectNext();
-        loadSelectedPreset();
+        const auto nameBefore = presetMenu_.getText();
+        const auto markBefore = presetMenu_.isModified();
+        if (button == &presetDecButton_)
+            presetMenu_.selectPrevious();
+        else
+            presetMenu_.selectNext();
+        loadSelectedPreset (nameBefore, markBefore);
     }
     else if (button == &abButton_)
         switchChannel();
@@ -297,12 +297,10 @@ void VantrelTR8140AudioProcessorEditor::switchChannel()
     vantrelProcessor.updateHostDisplay();
 }
 
-void VantrelTR8140AudioProcessorEditor::loadSelectedPreset()
+void VantrelTR8140AudioProcessorEditor::loadSelectedPreset (const juce::String& nameBefore, bool markBefore)
 {
     auto& p = vantrelProcessor;
     const auto previousPath = p.getCurrentPresetPath();
-    const auto previousName = presetMenu_.getText();
-    const auto previousMark = presetMenu_.isModified();
 
     p.setCurrentPresetPath (presetMenu_.getCurrentItemPath());
     const auto status = presetMenu_.loadPreset (&p, p.getCurrentPresetPath());
@@ -313,7 +311,7 @@ void VantrelTR8140AudioProcessorEditor::loadSelectedPreset()
     {
         const auto failedName = presetMenu_.fileFor (p.getCurrentPresetPath()).getFileNameWithoutExtension();
         p.setCurrentPresetPath (previousPath);
-        presetMenu_.showName (previousName, previousMark);
+        presetMenu_.showName (nameBefore, markBefore);
         readoutIndex_ = -1;
         readout_.showFor ("Not a preset: " + failedName, messageHoldTicks);
         return;
@@ -411,8 +409,14 @@ void VantrelTR8140AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
 
 void VantrelTR8140AudioProcessorEditor::labelTextChanged (juce::Label* label)
 {
+    // A pick reaches here before the menu shows its name and clears its mark, except for a pick of
+    // the marked preset again, which has already dropped the mark from the name.
     if (label == &presetMenu_)
-        loadSelectedPreset();
+    {
+        const auto marked = presetMenu_.isModified();
+        const auto name = presetMenu_.fileFor (vantrelProcessor.getCurrentPresetPath()).getFileNameWithoutExtension();
+        loadSelectedPreset (marked ? name + "*" : name, marked);
+    }
 }
 
 OptionMenu::Targets VantrelTR8140AudioProcessorEditor::optionMenuTargets()

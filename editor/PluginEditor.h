@@ -64,7 +64,8 @@ private:
     void showReadout (int index, bool pinned);
     void setParameterInGesture (int index, float value);
     void switchChannel();
-    void loadSelectedPreset();
+    // What the display showed before the selection moved is shown again if the load fails.
+    void loadSelectedPreset (const juce::String& nameBefore, bool markBefore);
     void showOptionMenu();
     void showAboutPanel();
     void chooseEditorScale (int percent);

@@ -121,7 +121,18 @@ TEST_F (ValueReadoutTest, FailedLoadSaysSoAndKeepsSoundAndName)
     click (child<juce::Button> (editor, "presetIncButton_"));
     EXPECT_EQ (processor.getCurrentPresetPath(), "c.vtrp");
     EXPECT_FLOAT_EQ (processor.getParameter (5), 0.9f);
-    ticks (editor, 1);
+    ticks (editor, 3);
+    EXPECT_EQ (display (editor), "c");
+
+    // Picked from the menu, the same.
+    auto& menu = child<MoviraPresetMenu> (editor, "presetMenu_");
+    menu.rebuildMenu();
+    ASSERT_EQ (menu.getItemName (2), "b");
+    menu.itemChosen (2);
+    EXPECT_EQ (display (editor), "Not a preset: b");
+    EXPECT_EQ (processor.getCurrentPresetPath(), "c.vtrp");
+    EXPECT_FLOAT_EQ (processor.getParameter (5), 0.9f);
+    ticks (editor, VantrelTR8140AudioProcessorEditor::messageHoldTicks);
     EXPECT_EQ (display (editor), "c");
 }
 } // namespace
