@@ -148,6 +148,30 @@ TEST_F (Screenshot, DraggedKnobShowsItsValue)
     comp.mouseUp (mouseEvent (comp, end, start));
 }
 
+TEST_F (Screenshot, SaveDialogAndAWrappedMessage)
+{
+    VantrelTR8140AudioProcessorEditor editor (processor);
+    editor.timerCallback();
+
+    // The save dialog inside a sub-folder: the path box starts at the preset folder's name.
+    auto targets = editor.optionMenuTargets();
+    OptionMenu::act (OptionMenu::savePresetAs, targets);
+    auto& browser = child<MoviraPresetBrowser> (editor, "savePresetBrowser_");
+    browser.getBrowser().setRoot (PresetFolder::presetFolder().getChildFile ("FET"));
+    browser.getBrowser().setFileName ("Funk Snap 2");
+    MessagePump::run (200);
+    browser.timerCallback();
+    expectMatchesReference (shoot (editor), "dialog-save-as");
+    browser.hideDialog();
+
+    // A message with a long path keeps its size and breaks at the path's separators.
+    auto& alert = child<MoviraAlertComponent> (editor, "alert_");
+    alert.setMessage ("User manual on: \"/home/player/Documents/Movira/User Manuals/VantrelTR8140 Manual.pdf\" is not available.");
+    alert.showDialog (1, 4);
+    expectMatchesReference (shoot (editor), "dialog-message");
+    alert.hideDialog();
+}
+
 TEST_F (Screenshot, MenusInThePedalsStyle)
 {
     VantrelTR8140AudioProcessorEditor editor (processor);
