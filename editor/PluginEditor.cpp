@@ -69,9 +69,9 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
     presetMenu_.setColour (juce::Label::textColourId, juce::Colours::black);
     presetMenu_.addListener (this);
 
-    readout_.setBounds (presetMenu_.getBounds());
-    readout_.setBackdrop (background_, presetMenu_.getBounds());
-    panel_.addChildComponent (readout_);
+    valueReadout_.setBounds (presetMenu_.getBounds());
+    valueReadout_.setBackdrop (background_, presetMenu_.getBounds());
+    panel_.addChildComponent (valueReadout_);
 
     setStrip (abButton_, Artwork::abSwitch);
     place (abButton_, 92, 35, 62, 23);
@@ -215,8 +215,8 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
         p.parametersChanged = false;
 
         // A value shown while the host automates it follows the automation.
-        if (readout_.isVisible() && readoutIndex_ >= 0)
-            readout_.setTextKeepingTime (readoutText (readoutIndex_));
+        if (valueReadout_.isVisible() && readoutIndex_ >= 0)
+            valueReadout_.setTextKeepingTime (readoutText (readoutIndex_));
     }
 
     if (nameRefreshCount_ < 3)
@@ -226,7 +226,7 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
         ++nameRefreshCount_;
     }
 
-    readout_.tick();
+    valueReadout_.tick();
 }
 
 std::pair<juce::Image, juce::Image> VantrelTR8140AudioProcessorEditor::copyStripForActiveChannel() const
@@ -313,7 +313,7 @@ void VantrelTR8140AudioProcessorEditor::loadSelectedPreset (const juce::String& 
         p.setCurrentPresetPath (previousPath);
         presetMenu_.showName (nameBefore, markBefore);
         readoutIndex_ = -1;
-        readout_.showFor ("Not a preset: " + failedName, messageHoldTicks);
+        valueReadout_.showFor ("Not a preset: " + failedName, messageHoldTicks);
         return;
     }
 
@@ -354,9 +354,9 @@ void VantrelTR8140AudioProcessorEditor::showReadout (int index, bool pinned)
 {
     readoutIndex_ = index;
     if (pinned)
-        readout_.showPinned (readoutText (index));
+        valueReadout_.showPinned (readoutText (index));
     else
-        readout_.showFor (readoutText (index), readoutHoldTicks);
+        valueReadout_.showFor (readoutText (index), readoutHoldTicks);
 }
 
 void VantrelTR8140AudioProcessorEditor::mouseEnter (const juce::MouseEvent& event)
@@ -374,7 +374,7 @@ void VantrelTR8140AudioProcessorEditor::mouseExit (const juce::MouseEvent& event
         return;
     hoveredControl_ = nullptr;
     if (draggedControl_ == nullptr)
-        readout_.release (readoutHoldTicks);
+        valueReadout_.release (readoutHoldTicks);
 }
 
 void VantrelTR8140AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
@@ -404,7 +404,7 @@ void VantrelTR8140AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
     vantrelProcessor.getParameters()[index]->endChangeGesture();
     draggedControl_ = nullptr;
     if (hoveredControl_ != slider)
-        readout_.release (readoutHoldTicks);
+        valueReadout_.release (readoutHoldTicks);
 }
 
 void VantrelTR8140AudioProcessorEditor::labelTextChanged (juce::Label* label)

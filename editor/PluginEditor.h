@@ -85,7 +85,7 @@ private:
     Movira2StateKickButton presetDecButton_ { "presetDecButton_" };
     Movira2StateKickButton presetIncButton_ { "presetIncButton_" };
     MoviraPresetMenu presetMenu_ { "presetMenu_" };
-    ValueReadout readout_;
+    ValueReadout valueReadout_;
     Movira2StateButton abButton_ { "abButton_" };
     Movira2StateKickButton abCopyButton_ { "abCopyButton_" };
     Movira4StateButton3PDT bypassButton_ { "bypassButton_" };
