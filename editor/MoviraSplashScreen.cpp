@@ -1,13 +1,13 @@
 #include "editor/MoviraSplashScreen.h"
 
-#include "editor/Artwork.h"
 #include "presets/DialogParts.h"
+#include "ui/Artwork.h"
 
 MoviraSplashScreen::MoviraSplashScreen (const juce::String& componentName) :
     juce::Component (componentName), versionLabel_ ("versionLabel_", {})
 {
-    picture = Artwork::load (Artwork::about);
-    setSize (picture.getWidth(), picture.getHeight());
+    picture.setOrClear (Artwork::load (Artwork::about), 1, Artwork::loadSharp (Artwork::about));
+    setSize (picture.frameWidth, picture.frameHeight);
     addAndMakeVisible (versionLabel_);
     versionLabel_.setBounds (150, 112, 100, 16);
     versionLabel_.setJustificationType (juce::Justification::bottomLeft);
@@ -23,7 +23,7 @@ MoviraSplashScreen::~MoviraSplashScreen()
 
 void MoviraSplashScreen::mouseDown (const juce::MouseEvent&) { hidePanel(); }
 
-void MoviraSplashScreen::paint (juce::Graphics& g) { g.drawImage (picture, getLocalBounds().toFloat()); }
+void MoviraSplashScreen::paint (juce::Graphics& g) { picture.draw (g, 0, getLocalBounds()); }
 
 void MoviraSplashScreen::showPanel()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ImageStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The about panel: a full-window picture with the version, modal while shown, closed by any click on it.
@@ -17,7 +19,7 @@ public:
     juce::Label versionLabel_;
 
 private:
-    juce::Image picture;
+    ImageStrip picture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoviraSplashScreen)
 };

@@ -1,9 +1,12 @@
 #include "editor/OptionMenu.h"
 
+#include "editor/EditorSettings.h"
 #include "presets/MoviraOverwriteComponent.h"
 #include "presets/MoviraPresetBrowser.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFolder.h"
+
+#include <iterator>
 
 namespace OptionMenu
 {
@@ -45,8 +48,15 @@ void openUserManual (Targets& targets)
 }
 } // namespace
 
-juce::PopupMenu build()
+juce::PopupMenu build (int scalePercent)
 {
+    juce::PopupMenu sizes;
+    for (int i = 0; i < (int)std::size (EditorSettings::scalePercents); ++i)
+    {
+        const auto percent = EditorSettings::scalePercents[i];
+        sizes.addItem (firstEditorSize + i, juce::String (percent) + " %", true, percent == scalePercent);
+    }
+
     juce::PopupMenu menu;
     menu.addItem (savePreset, "Save Preset");
     menu.addItem (savePresetAs, "Save Preset As...");
@@ -54,6 +64,8 @@ juce::PopupMenu build()
     menu.addItem (userManual, "User Manual");
     menu.addSeparator();
     menu.addItem (website, "Movira Website");
+    menu.addSeparator();
+    menu.addSubMenu ("Editor Size", sizes);
     return menu;
 }
 
@@ -74,6 +86,8 @@ void act (int id, Targets& targets)
             targets.openWebPage (websiteAddress());
             break;
         default:
+            if (id >= firstEditorSize && id < firstEditorSize + (int)std::size (EditorSettings::scalePercents))
+                targets.chooseScale (EditorSettings::scalePercents[id - firstEditorSize]);
             break;
     }
 }

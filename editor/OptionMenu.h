@@ -9,7 +9,7 @@ class MoviraOverwriteComponent;
 class MoviraPresetBrowser;
 class VantrelTR8140AudioProcessor;
 
-// The FILE button's menu: save, save as, the user manual and the maker's web site.
+// The FILE button's menu: save, save as, the user manual, the maker's web site and the editor size.
 namespace OptionMenu
 {
 enum Item
@@ -17,10 +17,13 @@ enum Item
     savePreset = 1,
     savePresetAs = 2,
     userManual = 3,
-    website = 4
+    website = 4,
+    // The editor sizes: this id plus the size's position in EditorSettings::scalePercents.
+    firstEditorSize = 11
 };
 
-juce::PopupMenu build();
+// The menu, with the editor size in use ticked.
+juce::PopupMenu build (int scalePercent = 100);
 
 // What the menu acts on; the two openers are replaceable so that tests need no browser or PDF viewer.
 struct Targets
@@ -31,6 +34,8 @@ struct Targets
     MoviraAlertComponent& alert;
     std::function<void (const juce::File&)> openDocument = [] (const juce::File& file) { file.startAsProcess(); };
     std::function<void (const juce::URL&)> openWebPage = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    int scalePercent = 100;
+    std::function<void (int percent)> chooseScale = [] (int) {};
 };
 
 // Acts on a chosen menu id; 0 (menu dismissed) and unknown ids do nothing.

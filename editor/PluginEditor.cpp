@@ -1,35 +1,65 @@
 #include "editor/PluginEditor.h"
 
-#include "editor/Artwork.h"
-#include "editor/DialogColours.h"
+#include "editor/EditorSettings.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFolder.h"
+#include "ui/Artwork.h"
+
+namespace
+{
+// The panel's own captions, so that a value reads as the panel labels it.
+const char* captionOf (int index)
+{
+    switch (index)
+    {
+        case ParameterTable::compressorType:
+            return "TYPE";
+        case ParameterTable::linkOn:
+            return "LINK";
+        case ParameterTable::compressor:
+            return "COMP";
+        case ParameterTable::release:
+            return "RELEASE";
+        case ParameterTable::level:
+            return "LEVEL";
+        default:
+            return "";
+    }
+}
+
+template <typename Control> void setStrip (Control& control, const char* resourceName)
+{
+    control.setImage (Artwork::load (resourceName), Artwork::loadSharp (resourceName));
+}
+} // namespace
 
 VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8140AudioProcessor& p) :
     juce::AudioProcessorEditor (p), vantrelProcessor (p),
     savePresetBrowser_ ("savePresetBrowser_", PresetFolder::presetFolder(), "*.vtrp", &p, &presetMenu_),
     overwritePresetComponent_ ("overwritePresetComponent_", &p, &presetMenu_)
 {
-    DialogColours::apply (lookAndFeel_);
     setLookAndFeel (&lookAndFeel_);
 
-    backgroundImage_ = Artwork::load (Artwork::background);
-    setSize (backgroundImage_.getWidth(), backgroundImage_.getHeight());
+    background_.setOrClear (Artwork::load (Artwork::background), 1, Artwork::loadSharp (Artwork::background));
+    panel_.setBounds (0, 0, panelWidth, panelHeight);
+    panel_.setInterceptsMouseClicks (false, true);
+    addAndMakeVisible (panel_);
 
     const auto place = [this] (juce::Component& child, int x, int y, int w, int h)
     {
         child.setBounds (x, y, w, h);
-        addAndMakeVisible (child);
+        panel_.addAndMakeVisible (child);
     };
 
-    fileButton_.setImage (Artwork::load (Artwork::fileButton));
-    place (fileButton_, 4, 3, 60, 28);
+    // The FILE and arrow keys at their artwork's size (58 x 26 and 29 x 26), level with the display.
+    setStrip (fileButton_, Artwork::fileButton);
+    place (fileButton_, 5, 3, 58, 26);
     fileButton_.addListener (this);
-    presetDecButton_.setImage (Artwork::load (Artwork::previousArrow));
-    place (presetDecButton_, 262, 3, 29, 28);
+    setStrip (presetDecButton_, Artwork::previousArrow);
+    place (presetDecButton_, 262, 3, 29, 26);
     presetDecButton_.addListener (this);
-    presetIncButton_.setImage (Artwork::load (Artwork::nextArrow));
-    place (presetIncButton_, 291, 3, 29, 28);
+    setStrip (presetIncButton_, Artwork::nextArrow);
+    place (presetIncButton_, 291, 3, 29, 26);
     presetIncButton_.addListener (this);
 
     place (presetMenu_, 67, 3, 192, 26);
@@ -39,24 +69,28 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
     presetMenu_.setColour (juce::Label::textColourId, juce::Colours::black);
     presetMenu_.addListener (this);
 
-    abButton_.setImage (Artwork::load (Artwork::abSwitch));
+    valueReadout_.setBounds (presetMenu_.getBounds());
+    valueReadout_.setBackdrop (background_, presetMenu_.getBounds());
+    panel_.addChildComponent (valueReadout_);
+
+    setStrip (abButton_, Artwork::abSwitch);
     place (abButton_, 92, 35, 62, 23);
     abButton_.addListener (this);
-    abCopyButton_.setImage (Artwork::load (Artwork::copyAToB));
+    setStrip (abCopyButton_, Artwork::copyAToB);
     place (abCopyButton_, 162, 30, 75, 26);
     abCopyButton_.addListener (this);
 
-    bypassButton_.setImage (Artwork::load (Artwork::footswitch));
+    setStrip (bypassButton_, Artwork::footswitch);
     place (bypassButton_, 222, 354, 90, 99);
     bypassButton_.setToggleState (vantrelProcessor.getParameter (0) > 0.0f, juce::dontSendNotification);
     bypassButton_.addListener (this);
 
-    linkOnButton_.setImage (Artwork::load (Artwork::linkButton));
+    setStrip (linkOnButton_, Artwork::linkButton);
     place (linkOnButton_, 263, 62, 54, 22);
     linkOnButton_.setToggleState (vantrelProcessor.getParameter (2) > 0.0f, juce::dontSendNotification);
     linkOnButton_.addListener (this);
 
-    typeKnob_.setImage (Artwork::load (Artwork::typeSwitch));
+    setStrip (typeKnob_, Artwork::typeSwitch);
     place (typeKnob_, 18, 297, 64, 90);
     typeKnob_.setRange (0.0, 1.0, 0.5);
     typeKnob_.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -77,17 +111,18 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
     };
     for (const auto& k : knobs)
     {
-        k.knob.setImage (Artwork::load (k.strip));
+        setStrip (k.knob, k.strip);
         place (k.knob, k.x, k.y, 64, 65);
         k.knob.setValue (vantrelProcessor.getParameter (k.parameter), juce::dontSendNotification);
         k.knob.setDoubleClickReturnValue (true, k.doubleClickValue);
         k.knob.addListener (this);
     }
 
-    place (aboutShowButton_, 15, 379, 109, 58);
+    // Below the type switch (which ends at y 387), around the maker's badge.
+    place (aboutShowButton_, 15, 388, 109, 49);
     aboutShowButton_.addListener (this);
     aboutContainer_.setBounds (0, 0, aboutContainer_.getWidth(), aboutContainer_.getHeight());
-    addChildComponent (aboutContainer_);
+    panel_.addChildComponent (aboutContainer_);
 
     place (type1ShortcutButton_, 88, 304, 39, 10);
     place (type2ShortcutButton_, 88, 323, 18, 10);
@@ -95,14 +130,21 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
     for (auto* shortcut : { &type1ShortcutButton_, &type2ShortcutButton_, &type3ShortcutButton_ })
         shortcut->addListener (this);
 
+    for (juce::Component* control :
+         std::initializer_list<juce::Component*> { &compKnob_, &releaseKnob_, &levelKnob_, &typeKnob_, &linkOnButton_,
+                                                   &type1ShortcutButton_, &type2ShortcutButton_, &type3ShortcutButton_ })
+        control->addMouseListener (this, false);
+
     for (juce::Component* dialog : std::initializer_list<juce::Component*> { &savePresetBrowser_, &overwritePresetComponent_, &alert_ })
     {
-        dialog->setBounds (0, 0, 325, 454);
-        addChildComponent (dialog);
+        dialog->setBounds (0, 0, panelWidth, panelHeight);
+        panel_.addChildComponent (dialog);
     }
     savePresetBrowser_.setModalHandOver (false);
     overwritePresetComponent_.setModalHandOver (false);
     alert_.setModalHandOver (false);
+
+    setEditorScale (EditorSettings::loadScalePercent());
 
     vantrelProcessor.parametersChanged = true;
     vantrelProcessor.channelChanged = true;
@@ -114,13 +156,31 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
 VantrelTR8140AudioProcessorEditor::~VantrelTR8140AudioProcessorEditor()
 {
     stopTimer();
+    for (juce::Component* control :
+         std::initializer_list<juce::Component*> { &compKnob_, &releaseKnob_, &levelKnob_, &typeKnob_, &linkOnButton_,
+                                                   &type1ShortcutButton_, &type2ShortcutButton_, &type3ShortcutButton_ })
+        control->removeMouseListener (this);
     setLookAndFeel (nullptr);
+}
+
+void VantrelTR8140AudioProcessorEditor::setEditorScale (int percent)
+{
+    scalePercent_ = percent;
+    const auto scale = (float)percent / 100.0f;
+    panel_.setTransform (juce::AffineTransform::scale (scale));
+    setSize (juce::roundToInt (panelWidth * scale), juce::roundToInt (panelHeight * scale));
+}
+
+void VantrelTR8140AudioProcessorEditor::chooseEditorScale (int percent)
+{
+    setEditorScale (percent);
+    EditorSettings::saveScalePercent (percent);
 }
 
 void VantrelTR8140AudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.drawImage (backgroundImage_, 0, 0, backgroundImage_.getWidth(), backgroundImage_.getHeight(), 0, 0, backgroundImage_.getWidth(),
-                 backgroundImage_.getHeight());
+    g.addTransform (panel_.getTransform());
+    background_.draw (g, 0, { 0, 0, panelWidth, panelHeight });
 }
 
 void VantrelTR8140AudioProcessorEditor::timerCallback()
@@ -138,7 +198,8 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
         if (p.channelChanged.load())
         {
             abButton_.setToggleState (p.getCurrentProgramSlot().activeChannel.load() != 0, juce::dontSendNotification);
-            abCopyButton_.setImage (copyStripForActiveChannel());
+            const auto [strip, sharp] = copyStripForActiveChannel();
+            abCopyButton_.setImage (strip, sharp);
             p.channelChanged = false;
         }
 
@@ -152,6 +213,10 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
             presetMenu_.markModified();
         }
         p.parametersChanged = false;
+
+        // A value shown while the host automates it follows the automation.
+        if (valueReadout_.isVisible() && readoutIndex_ >= 0)
+            valueReadout_.setTextKeepingTime (readoutText (readoutIndex_));
     }
 
     if (nameRefreshCount_ < 3)
@@ -160,11 +225,14 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
         presetMenu_.checkModified (&p);
         ++nameRefreshCount_;
     }
+
+    valueReadout_.tick();
 }
 
-juce::Image VantrelTR8140AudioProcessorEditor::copyStripForActiveChannel() const
+std::pair<juce::Image, juce::Image> VantrelTR8140AudioProcessorEditor::copyStripForActiveChannel() const
 {
-    return Artwork::load (abButton_.getToggleState() ? Artwork::copyBToA : Artwork::copyAToB);
+    const auto* name = abButton_.getToggleState() ? Artwork::copyBToA : Artwork::copyAToB;
+    return { Artwork::load (name), Artwork::loadSharp (name) };
 }
 
 void VantrelTR8140AudioProcessorEditor::setParameterInGesture (int index, float value)
@@ -179,15 +247,15 @@ void VantrelTR8140AudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     if (button == &fileButton_)
         showOptionMenu();
-    else if (button == &presetDecButton_)
+    else if (button == &presetDecButton_ || button == &presetIncButton_)
     {
-        presetMenu_.selectPrevious();
-        loadSelectedPreset();
-    }
-    else if (button == &presetIncButton_)
-    {
-        presetMenu_.selectNext();
-        loadSelectedPreset();
+        const auto nameBefore = presetMenu_.getText();
+        const auto markBefore = presetMenu_.isModified();
+        if (button == &presetDecButton_)
+            presetMenu_.selectPrevious();
+        else
+            presetMenu_.selectNext();
+        loadSelectedPreset (nameBefore, markBefore);
     }
     else if (button == &abButton_)
         switchChannel();
@@ -210,15 +278,18 @@ void VantrelTR8140AudioProcessorEditor::buttonClicked (juce::Button* button)
         setParameterInGesture (1, 1.0f);
     else if (button == &aboutShowButton_)
         showAboutPanel();
+
+    if (const auto index = parameterIndexOf (button); index >= 0)
+        showReadout (index, hoveredControl_ == button);
 }
 
 void VantrelTR8140AudioProcessorEditor::switchChannel()
 {
     const auto channel = abButton_.getToggleState() ? 1 : 0;
-    const auto strip = copyStripForActiveChannel();
+    const auto [strip, sharp] = copyStripForActiveChannel();
     vantrelProcessor.getCurrentProgramSlot().activeChannel = channel;
     presetMenu_.setCurrentItem (vantrelProcessor.getPresetPath (channel));
-    abCopyButton_.setImage (strip);
+    abCopyButton_.setImage (strip, sharp);
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         vantrelProcessor.setParameterNotifyingHost (i, vantrelProcessor.getParameter (i));
     vantrelProcessor.programChanged = true;
@@ -226,11 +297,26 @@ void VantrelTR8140AudioProcessorEditor::switchChannel()
     vantrelProcessor.updateHostDisplay();
 }
 
-void VantrelTR8140AudioProcessorEditor::loadSelectedPreset()
+void VantrelTR8140AudioProcessorEditor::loadSelectedPreset (const juce::String& nameBefore, bool markBefore)
 {
     auto& p = vantrelProcessor;
+    const auto previousPath = p.getCurrentPresetPath();
+
     p.setCurrentPresetPath (presetMenu_.getCurrentItemPath());
     const auto status = presetMenu_.loadPreset (&p, p.getCurrentPresetPath());
+
+    // Nothing was applied: the sound, the preset path and the shown name stay as they were, and the
+    // menu keeps its place so that the arrows step on past the file.
+    if (status == PatchLoadResult::NotAPatch || status == PatchLoadResult::WrongDevice)
+    {
+        const auto failedName = presetMenu_.fileFor (p.getCurrentPresetPath()).getFileNameWithoutExtension();
+        p.setCurrentPresetPath (previousPath);
+        presetMenu_.showName (nameBefore, markBefore);
+        readoutIndex_ = -1;
+        valueReadout_.showFor ("Not a preset: " + failedName, messageHoldTicks);
+        return;
+    }
+
     if (status == PatchLoadResult::NewerVersion)
     {
         alert_.setMessage ("\"" + p.getCurrentPresetPath() + "\"\nwas made using a newer version of " + "Vantrel TR8140"
@@ -242,61 +328,126 @@ void VantrelTR8140AudioProcessorEditor::loadSelectedPreset()
     p.updateHostDisplay();
 }
 
-int VantrelTR8140AudioProcessorEditor::parameterIndexOf (juce::Slider* slider) const
+int VantrelTR8140AudioProcessorEditor::parameterIndexOf (juce::Component* control) const
 {
-    if (slider == &typeKnob_)
-        return 1;
-    if (slider == &compKnob_)
-        return 3;
-    if (slider == &releaseKnob_)
-        return 4;
-    if (slider == &levelKnob_)
-        return 5;
+    if (control == &typeKnob_ || control == &type1ShortcutButton_ || control == &type2ShortcutButton_ || control == &type3ShortcutButton_)
+        return ParameterTable::compressorType;
+    if (control == &linkOnButton_)
+        return ParameterTable::linkOn;
+    if (control == &compKnob_)
+        return ParameterTable::compressor;
+    if (control == &releaseKnob_)
+        return ParameterTable::release;
+    if (control == &levelKnob_)
+        return ParameterTable::level;
     return -1;
+}
+
+juce::String VantrelTR8140AudioProcessorEditor::readoutText (int index) const
+{
+    // The host's own text for the value, so the display and a host's generic view agree.
+    const auto* parameter = vantrelProcessor.getParameters()[index];
+    return juce::String (captionOf (index)) + " " + parameter->getCurrentValueAsText();
+}
+
+void VantrelTR8140AudioProcessorEditor::showReadout (int index, bool pinned)
+{
+    readoutIndex_ = index;
+    if (pinned)
+        valueReadout_.showPinned (readoutText (index));
+    else
+        valueReadout_.showFor (readoutText (index), readoutHoldTicks);
+}
+
+void VantrelTR8140AudioProcessorEditor::mouseEnter (const juce::MouseEvent& event)
+{
+    const auto index = parameterIndexOf (event.eventComponent);
+    if (index < 0)
+        return;
+    hoveredControl_ = event.eventComponent;
+    showReadout (index, true);
+}
+
+void VantrelTR8140AudioProcessorEditor::mouseExit (const juce::MouseEvent& event)
+{
+    if (event.eventComponent != hoveredControl_)
+        return;
+    hoveredControl_ = nullptr;
+    if (draggedControl_ == nullptr)
+        valueReadout_.release (readoutHoldTicks);
 }
 
 void VantrelTR8140AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 {
     const auto index = parameterIndexOf (slider);
-    if (index >= 0)
-        vantrelProcessor.setParameterNotifyingHost (index, (float)slider->getValue());
+    if (index < 0)
+        return;
+    vantrelProcessor.setParameterNotifyingHost (index, (float)slider->getValue());
+    showReadout (index, slider == draggedControl_ || slider == hoveredControl_);
 }
 
 void VantrelTR8140AudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
 {
     const auto index = parameterIndexOf (slider);
-    if (index >= 0)
-        vantrelProcessor.getParameters()[index]->beginChangeGesture();
+    if (index < 0)
+        return;
+    vantrelProcessor.getParameters()[index]->beginChangeGesture();
+    draggedControl_ = slider;
+    showReadout (index, true);
 }
 
 void VantrelTR8140AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
 {
     const auto index = parameterIndexOf (slider);
-    if (index >= 0)
-        vantrelProcessor.getParameters()[index]->endChangeGesture();
+    if (index < 0)
+        return;
+    vantrelProcessor.getParameters()[index]->endChangeGesture();
+    draggedControl_ = nullptr;
+    if (hoveredControl_ != slider)
+        valueReadout_.release (readoutHoldTicks);
 }
 
 void VantrelTR8140AudioProcessorEditor::labelTextChanged (juce::Label* label)
 {
+    // A pick reaches here before the menu shows its name and clears its mark, except for a pick of
+    // the marked preset again, which has already dropped the mark from the name.
     if (label == &presetMenu_)
-        loadSelectedPreset();
+    {
+        const auto marked = presetMenu_.isModified();
+        const auto name = presetMenu_.fileFor (vantrelProcessor.getCurrentPresetPath()).getFileNameWithoutExtension();
+        loadSelectedPreset (marked ? name + "*" : name, marked);
+    }
 }
 
 OptionMenu::Targets VantrelTR8140AudioProcessorEditor::optionMenuTargets()
 {
-    return { vantrelProcessor, overwritePresetComponent_, savePresetBrowser_, alert_ };
+    OptionMenu::Targets targets { vantrelProcessor, overwritePresetComponent_, savePresetBrowser_, alert_ };
+    targets.scalePercent = scalePercent_;
+    targets.chooseScale = [safeThis = juce::Component::SafePointer<VantrelTR8140AudioProcessorEditor> (this)] (int percent)
+    {
+        if (safeThis != nullptr)
+            safeThis->chooseEditorScale (percent);
+    };
+    return targets;
+}
+
+juce::PopupMenu VantrelTR8140AudioProcessorEditor::optionMenu()
+{
+    auto menu = OptionMenu::build (scalePercent_);
+    menu.setLookAndFeel (&lookAndFeel_);
+    return menu;
 }
 
 void VantrelTR8140AudioProcessorEditor::showOptionMenu()
 {
-    OptionMenu::build().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&fileButton_),
-                                       [safeThis = juce::Component::SafePointer<VantrelTR8140AudioProcessorEditor> (this)] (int id)
-                                       {
-                                           if (safeThis == nullptr)
-                                               return;
-                                           auto targets = safeThis->optionMenuTargets();
-                                           OptionMenu::act (id, targets);
-                                       });
+    optionMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&fileButton_),
+                                [safeThis = juce::Component::SafePointer<VantrelTR8140AudioProcessorEditor> (this)] (int id)
+                                {
+                                    if (safeThis == nullptr)
+                                        return;
+                                    auto targets = safeThis->optionMenuTargets();
+                                    OptionMenu::act (id, targets);
+                                });
 }
 
 void VantrelTR8140AudioProcessorEditor::showAboutPanel()

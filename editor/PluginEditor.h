@@ -1,13 +1,15 @@
 #pragma once
 
-#include "editor/MoviraButtons.h"
-#include "editor/MoviraKnob.h"
 #include "editor/MoviraSplashScreen.h"
-#include "editor/MoviraVerticalSwitch2.h"
 #include "editor/OptionMenu.h"
+#include "editor/ValueReadout.h"
 #include "presets/MoviraOverwriteComponent.h"
 #include "presets/MoviraPresetBrowser.h"
 #include "presets/MoviraPresetMenu.h"
+#include "ui/MoviraButtons.h"
+#include "ui/MoviraKnob.h"
+#include "ui/MoviraVerticalSwitch2.h"
+#include "ui/PedalLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,6 +17,10 @@ class VantrelTR8140AudioProcessor;
 
 // The pedal window. It never hears from the processor: a 50 ms timer polls the processor's change
 // flags and refreshes the controls without echoing them back.
+//
+// Every child lies on panel_, laid out in the artwork's 325 x 454 units; the user's editor size
+// scales the panel and the window, the host's content scale the whole editor (the framework's
+// setScaleFactor). Controls draw from their sharp pictures wherever a unit is more than a pixel.
 class VantrelTR8140AudioProcessorEditor : public juce::AudioProcessorEditor,
                                           public juce::Timer,
                                           public juce::Button::Listener,
@@ -22,6 +28,13 @@ class VantrelTR8140AudioProcessorEditor : public juce::AudioProcessorEditor,
                                           public juce::Label::Listener
 {
 public:
+    static constexpr int panelWidth = 325;
+    static constexpr int panelHeight = 454;
+    // Timer ticks (50 ms) a value stays in the display after the pointer leaves its control.
+    static constexpr int readoutHoldTicks = 20;
+    // Timer ticks a failed preset load is reported in the display.
+    static constexpr int messageHoldTicks = 60;
+
     explicit VantrelTR8140AudioProcessorEditor (VantrelTR8140AudioProcessor& processor);
     ~VantrelTR8140AudioProcessorEditor() override;
 
@@ -33,27 +46,46 @@ public:
     void sliderDragEnded (juce::Slider* slider) override;
     void labelTextChanged (juce::Label* label) override;
 
-    // What the FILE button's menu acts on.
+    // The controls that show their value report the pointer resting on them here.
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+
+    // What the FILE button's menu acts on, and the menu as it is shown (in the pedal's look).
     OptionMenu::Targets optionMenuTargets();
+    juce::PopupMenu optionMenu();
+
+    // Sizes the window to percent of the artwork (100, 150 or 200).
+    void setEditorScale (int percent);
+    int getEditorScale() const { return scalePercent_; }
 
 private:
-    int parameterIndexOf (juce::Slider* slider) const;
+    int parameterIndexOf (juce::Component* control) const;
+    juce::String readoutText (int index) const;
+    void showReadout (int index, bool pinned);
     void setParameterInGesture (int index, float value);
     void switchChannel();
-    void loadSelectedPreset();
+    // What the display showed before the selection moved is shown again if the load fails.
+    void loadSelectedPreset (const juce::String& nameBefore, bool markBefore);
     void showOptionMenu();
     void showAboutPanel();
-    juce::Image copyStripForActiveChannel() const;
+    void chooseEditorScale (int percent);
+    std::pair<juce::Image, juce::Image> copyStripForActiveChannel() const;
 
     VantrelTR8140AudioProcessor& vantrelProcessor;
 
-    juce::LookAndFeel_V3 lookAndFeel_;
-    juce::Image backgroundImage_;
+    PedalLookAndFeel lookAndFeel_;
+    ImageStrip background_;
     juce::int32 nameRefreshCount_ = 0;
+    int scalePercent_ = 100;
+    int readoutIndex_ = -1;
+    juce::Component* hoveredControl_ = nullptr;
+    juce::Component* draggedControl_ = nullptr;
+    juce::Component panel_ { "panel_" };
     Movira2StateKickButton fileButton_ { "fileButton_" };
     Movira2StateKickButton presetDecButton_ { "presetDecButton_" };
     Movira2StateKickButton presetIncButton_ { "presetIncButton_" };
     MoviraPresetMenu presetMenu_ { "presetMenu_" };
+    ValueReadout valueReadout_;
     Movira2StateButton abButton_ { "abButton_" };
     Movira2StateKickButton abCopyButton_ { "abCopyButton_" };
     Movira4StateButton3PDT bypassButton_ { "bypassButton_" };

@@ -1,52 +1,70 @@
 #include "presets/DialogParts.h"
 
-#include "editor/Artwork.h"
+#include "ui/Artwork.h"
+#include "ui/MessageLabel.h"
 
 namespace DialogParts
 {
-juce::Image buttonPicture (int index)
+namespace
+{
+const char* buttonPictureName (int index)
 {
     switch (index)
     {
         case 1:
-            return Artwork::load (Artwork::okButton);
+            return Artwork::okButton;
         case 3:
-            return Artwork::load (Artwork::cancelButton);
+            return Artwork::cancelButton;
         case 5:
-            return Artwork::load (Artwork::saveButton);
+            return Artwork::saveButton;
         case 8:
-            return Artwork::load (Artwork::newFolderButton);
+            return Artwork::newFolderButton;
         default:
-            return {};
+            return "";
     }
 }
 
-juce::Image alertPicture (int index)
+const char* alertPictureName (int index)
 {
     switch (index)
     {
         case 1:
-            return Artwork::load (Artwork::warning);
+            return Artwork::warning;
         case 4:
-            return Artwork::load (Artwork::error);
+            return Artwork::error;
         default:
-            return {};
+            return "";
     }
 }
+} // namespace
 
-juce::Image titlePicture (int index) { return index == 1 ? Artwork::load (Artwork::saveAsTitle) : juce::Image(); }
+ImageStrip picture (const char* resourceName)
+{
+    ImageStrip strip;
+    strip.setOrClear (Artwork::load (resourceName), 1, Artwork::loadSharp (resourceName));
+    return strip;
+}
+
+ImageStrip alertPicture (int index) { return picture (alertPictureName (index)); }
+
+ImageStrip titlePicture (int index) { return picture (index == 1 ? Artwork::saveAsTitle : ""); }
+
+void drawPicture (juce::Graphics& g, const ImageStrip& strip, int x, int y)
+{
+    strip.draw (g, 0, { x, y, strip.frameWidth, strip.frameHeight });
+}
 
 std::unique_ptr<Movira2StateKickButton> makeButton (const juce::String& name, int pictureIndex, juce::Button::Listener& listener)
 {
     auto button = std::make_unique<Movira2StateKickButton> (name);
-    button->setImage (buttonPicture (pictureIndex));
+    button->setImage (Artwork::load (buttonPictureName (pictureIndex)), Artwork::loadSharp (buttonPictureName (pictureIndex)));
     button->addListener (&listener);
     return button;
 }
 
 std::unique_ptr<juce::Label> makeLabel (const juce::String& name, const juce::String& text)
 {
-    auto label = std::make_unique<juce::Label> (name, text);
+    auto label = std::make_unique<MessageLabel> (name, text);
     label->setJustificationType (juce::Justification::centred);
     label->setColour (juce::Label::textColourId, textColour);
     return label;

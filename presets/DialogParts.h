@@ -1,6 +1,7 @@
 #pragma once
 
-#include "editor/MoviraButtons.h"
+#include "ui/MoviraButtons.h"
+#include "ui/PedalLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,12 +12,15 @@ namespace DialogParts
 constexpr int dialogWidth = 325;
 constexpr int dialogHeight = 454;
 
-// Button strips: 1 OK, 3 CANCEL, 5 SAVE, 8 NEW FOLDER. Alert pictures: 1 warning, 4 error. Title pictures: 1 SAVE AS.
-juce::Image buttonPicture (int index);
-juce::Image alertPicture (int index);
-juce::Image titlePicture (int index);
+// Pictures with their sharp twins. Button strips: 1 OK, 3 CANCEL, 5 SAVE, 8 NEW FOLDER.
+// Alert pictures: 1 warning, 4 error. Title pictures: 1 SAVE AS. Unknown indices give no picture.
+ImageStrip picture (const char* resourceName);
+ImageStrip alertPicture (int index);
+ImageStrip titlePicture (int index);
+// A picture at its own size with its top left corner at (x, y).
+void drawPicture (juce::Graphics& g, const ImageStrip& picture, int x, int y);
 
-const juce::Colour textColour (211, 211, 211);
+const juce::Colour textColour = PedalLookAndFeel::dialogText;
 
 std::unique_ptr<Movira2StateKickButton> makeButton (const juce::String& name, int pictureIndex, juce::Button::Listener& listener);
 std::unique_ptr<juce::Label> makeLabel (const juce::String& name, const juce::String& text);

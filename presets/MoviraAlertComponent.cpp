@@ -1,11 +1,11 @@
 #include "presets/MoviraAlertComponent.h"
 
-#include "editor/Artwork.h"
 #include "presets/DialogParts.h"
+#include "ui/Artwork.h"
 
 MoviraAlertComponent::MoviraAlertComponent (const juce::String& componentName) : juce::Component (componentName)
 {
-    background = Artwork::load (Artwork::dialogPanel);
+    background = DialogParts::picture (Artwork::dialogPanel);
     setSize (DialogParts::dialogWidth, DialogParts::dialogHeight);
     picture = DialogParts::alertPicture (pictureIndex);
 
@@ -65,9 +65,9 @@ void MoviraAlertComponent::onCancel() { hideDialog(); }
 
 void MoviraAlertComponent::paint (juce::Graphics& g)
 {
-    g.drawImageAt (background, 0, 0);
-    if (picture.isValid())
-        g.drawImageAt (picture, juce::roundToInt (getWidth() / 2.0) - picture.getWidth() / 2, 12);
+    DialogParts::drawPicture (g, background, 0, 0);
+    if (picture.image.isValid())
+        DialogParts::drawPicture (g, picture, juce::roundToInt (getWidth() / 2.0) - picture.frameWidth / 2, 12);
 }
 
 void MoviraAlertComponent::buttonClicked (juce::Button* button)

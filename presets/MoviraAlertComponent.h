@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/MoviraButtons.h"
+#include "ui/MoviraButtons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -28,8 +28,8 @@ public:
     juce::Button& getCancelButton() { return *cancelButton; }
 
 private:
-    juce::Image background;
-    juce::Image picture;
+    ImageStrip background;
+    ImageStrip picture;
     int pictureIndex = 1;
     const int okPictureIndex = 1;
     const int cancelPictureIndex = 3;

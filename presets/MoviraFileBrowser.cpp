@@ -1,7 +1,7 @@
 #include "presets/MoviraFileBrowser.h"
 
-#include "editor/Artwork.h"
 #include "presets/DialogParts.h"
+#include "ui/Artwork.h"
 
 MoviraFileBrowser::MoviraFileBrowser (const juce::String& componentName, const juce::File& folder, const juce::String& pattern,
                                       int layoutMode, int titlePicture, int okPicture) :
@@ -24,7 +24,7 @@ MoviraFileBrowser::~MoviraFileBrowser()
 void MoviraFileBrowser::layOut()
 {
     filter = std::make_unique<juce::WildcardFileFilter> (wildcard, juce::String(), "preset files");
-    background = Artwork::load (Artwork::browserPanel);
+    background = DialogParts::picture (Artwork::browserPanel);
     setSize (DialogParts::dialogWidth, DialogParts::dialogHeight);
     title = DialogParts::titlePicture (titlePictureIndex);
 
@@ -36,6 +36,7 @@ void MoviraFileBrowser::layOut()
     fileBrowser->setColour (juce::FileBrowserComponent::filenameBoxTextColourId, DialogParts::textColour);
     fileBrowser->setColour (juce::DirectoryContentsDisplayComponent::textColourId, DialogParts::textColour);
     fileBrowser->addListener (this);
+    fileBrowser->getProperties().set (PedalLookAndFeel::pathBaseProperty, startingFolder.getFullPathName());
     addAndMakeVisible (*fileBrowser);
 
     okButton = DialogParts::makeButton ("OK", okPictureIndex, *this);
@@ -59,6 +60,11 @@ void MoviraFileBrowser::showDialog()
     DialogParts::releaseParent (*this, modalHandOver);
     if (!isCurrentlyModal (false))
         enterModalState (true);
+    // The starting folder may have been created since the browser was built (a first run starts
+    // in its parent then): open in it unless the user has moved to a folder below it.
+    const auto root = fileBrowser->getRoot();
+    if (startingFolder.isDirectory() && (!root.isDirectory() || !(root == startingFolder || root.isAChildOf (startingFolder))))
+        fileBrowser->setRoot (startingFolder);
     fileBrowser->refresh();
     fileBrowser->setFileName ({});
     newFolderComponent->setBounds (0, 0, DialogParts::dialogWidth, DialogParts::dialogHeight);
@@ -88,8 +94,8 @@ void MoviraFileBrowser::openNewFolderDialog()
 
 void MoviraFileBrowser::paint (juce::Graphics& g)
 {
-    g.drawImageAt (background, 0, 0);
-    g.drawImageAt (title, 0, 0);
+    DialogParts::drawPicture (g, background, 0, 0);
+    DialogParts::drawPicture (g, title, 0, 0);
 }
 
 void MoviraFileBrowser::buttonClicked (juce::Button* button)

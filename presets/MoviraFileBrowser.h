@@ -49,8 +49,8 @@ private:
     const int cancelPictureIndex = 3;
     const int newFolderPictureIndex = 8;
     bool modalHandOver = false;
-    juce::Image background;
-    juce::Image title;
+    ImageStrip background;
+    ImageStrip title;
     std::unique_ptr<Movira2StateKickButton> okButton;
     std::unique_ptr<Movira2StateKickButton> cancelButton;
     std::unique_ptr<Movira2StateKickButton> newFolderButton;

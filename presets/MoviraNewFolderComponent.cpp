@@ -1,14 +1,14 @@
 #include "presets/MoviraNewFolderComponent.h"
 
-#include "editor/Artwork.h"
 #include "presets/DialogParts.h"
+#include "ui/Artwork.h"
 
 MoviraNewFolderComponent::MoviraNewFolderComponent (const juce::String& componentName, juce::FileBrowserComponent* browser,
                                                     const juce::String& prompt) :
     juce::Component (componentName),
     fileBrowser (browser)
 {
-    background = Artwork::load (Artwork::dialogPanel);
+    background = DialogParts::picture (Artwork::dialogPanel);
     setSize (DialogParts::dialogWidth, DialogParts::dialogHeight);
 
     promptLabel = DialogParts::makeLabel ("titleText_", prompt);
@@ -58,7 +58,7 @@ void MoviraNewFolderComponent::hideDialog()
     stopTimer();
 }
 
-void MoviraNewFolderComponent::paint (juce::Graphics& g) { g.drawImageAt (background, 0, 0); }
+void MoviraNewFolderComponent::paint (juce::Graphics& g) { DialogParts::drawPicture (g, background, 0, 0); }
 
 void MoviraNewFolderComponent::buttonClicked (juce::Button* button)
 {

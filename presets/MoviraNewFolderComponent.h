@@ -30,7 +30,7 @@ public:
 private:
     void createFolder();
 
-    juce::Image background;
+    ImageStrip background;
     bool modalHandOver = false;
     std::unique_ptr<juce::Label> promptLabel;
     std::unique_ptr<juce::TextEditor> textEditor;

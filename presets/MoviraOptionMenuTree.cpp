@@ -2,10 +2,24 @@
 
 #include "processor/PresetFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
 {
+// Natural order, ignoring case ("take 2" before "Take 10"); names that differ only in case fall
+// back to a plain comparison, so the order never depends on how the file system lists them.
+void sortByName (juce::Array<juce::File>& files)
+{
+    std::sort (files.begin(), files.end(),
+               [] (const juce::File& a, const juce::File& b)
+               {
+                   const auto nameA = a.getFileName(), nameB = b.getFileName();
+                   const auto natural = nameA.compareNatural (nameB, false);
+                   return natural != 0 ? natural < 0 : nameA.compare (nameB) < 0;
+               });
+}
+
 juce::File realFolder (const juce::File& folder)
 {
     std::error_code error;
@@ -61,6 +75,14 @@ const juce::PopupMenu& MoviraOptionMenuTree::getRootMenu() const
     return menuCount > 0 ? menus[(size_t)menuCount - 1] : empty;
 }
 
+juce::PopupMenu MoviraOptionMenuTree::menuToShow()
+{
+    // Sub-menus take the look of the menu that opens them.
+    auto menu = getRootMenu();
+    menu.setLookAndFeel (&getLookAndFeel());
+    return menu;
+}
+
 bool MoviraOptionMenuTree::rebuildMenu()
 {
     menus.clear();
@@ -88,6 +110,8 @@ int MoviraOptionMenuTree::addFolderToMenu (const juce::File& folder, juce::Array
             if (!ancestors.contains (realFolder (subFolder)))
                 subFolders.add (subFolder);
         files = folder.findChildFiles (juce::File::findFiles, false, wildcard);
+        sortByName (subFolders);
+        sortByName (files);
     }
 
     std::vector<int> subMenus;
@@ -157,7 +181,7 @@ void MoviraOptionMenuTree::selectPrevious() { selectItem (currentItemId > 1 ? cu
 void MoviraOptionMenuTree::mouseDown (const juce::MouseEvent&)
 {
     rebuildMenu();
-    auto menu = getRootMenu();
+    auto menu = menuToShow();
     if (menu.getNumItems() == 0)
         return;
 

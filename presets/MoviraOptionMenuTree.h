@@ -5,7 +5,8 @@
 #include <vector>
 
 // A label showing the current item of a folder tree of files; a click opens the tree as a popup
-// menu, one sub-menu per folder, sub-folders first, then files, in file-system order.
+// menu, one sub-menu per folder, sub-folders first, then files, each sorted by name in natural
+// order regardless of case ("Take 2" before "Take 10"), the same on every file system.
 //
 // Items are named by paths relative to the root folder with backslash separators ("Sub\a.vtrp");
 // a full path is accepted wherever such a path is expected. Item ids run from 1 depth first: every
@@ -38,6 +39,8 @@ public:
     bool rebuildMenu();
 
     const juce::PopupMenu& getRootMenu() const;
+    // The root menu as a click shows it, drawn with this label's look and feel.
+    juce::PopupMenu menuToShow();
     int getNumItems() const { return nextItemId - 1; }
     int getCurrentItemId() const { return currentItemId; }
     juce::String getItemPath (int id) const { return itemPaths[id - 1]; }

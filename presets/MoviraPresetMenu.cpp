@@ -33,9 +33,28 @@ void MoviraPresetMenu::itemChosen (int result)
     if (!isItemId (result))
         return;
     const juce::Component::SafePointer<MoviraPresetMenu> safeThis (this);
+    picking = true;
+    nameKept = false;
     MoviraOptionMenuTree::itemChosen (result);
-    if (safeThis != nullptr)
-        modified = false;
+    if (safeThis == nullptr)
+        return;
+    picking = false;
+    if (nameKept)
+        setText (keptName, juce::dontSendNotification);
+    modified = nameKept && keptMark;
+}
+
+void MoviraPresetMenu::showName (const juce::String& text, bool markedModified)
+{
+    setText (text, juce::dontSendNotification);
+    modified = markedModified;
+    // Asked for by a listener during a pick: the pick must not show its own name afterwards.
+    if (picking)
+    {
+        nameKept = true;
+        keptName = text;
+        keptMark = markedModified;
+    }
 }
 
 void MoviraPresetMenu::markModified()

@@ -36,9 +36,16 @@ public:
     virtual bool savePreset (VantrelTR8140AudioProcessor* processor, const juce::String& path);
 
     bool isModified() const { return modified; }
+    // Shows a name and mark as they were before a failed load, without touching the menu's place;
+    // called while a pick is told to the listeners, it is what the label shows after the pick.
+    void showName (const juce::String& text, bool markedModified);
 
 private:
     bool modified = false;
+    bool picking = false;
+    bool nameKept = false;
+    juce::String keptName;
+    bool keptMark = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoviraPresetMenu)
 };

@@ -1,17 +1,40 @@
 #!/usr/bin/env bash
 # Typesets docs/manual.md as a PDF with lowdown and groff. Usage: scripts/manual.sh OUT.pdf
+# Pictures in the manual (PNG, paths relative to docs/) are placed 8 cm wide, centred.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:?usage: manual.sh OUT.pdf}"
 mkdir -p "$(dirname "$out")"
 echo "manual: docs/manual.md -> $out"
 tmp="$(mktemp "$(dirname "$out")/.manual-XXXXXX")"
-trap 'rm -f "$tmp"' EXIT
+pictures="$(mktemp -d)"
+trap 'rm -rf "$tmp" "$pictures"' EXIT
+
+# lowdown writes a picture as "\fBalt\fR (Image: \fIpath\fR)"; gropdf places PDF files only.
+place_pictures() {
+  local line path pdf width height n=0
+  while IFS= read -r line; do
+    if [[ "$line" =~ \(Image:\ \\fI([^\\]+)\\fR\)$ ]]; then
+      path="$root/docs/${BASH_REMATCH[1]}"
+      n=$((n + 1))
+      pdf="$pictures/picture$n.pdf"
+      python3 "$root/scripts/png-to-pdf.py" "$path" "$pdf"
+      read -r width height < <(identify -format '%w %h\n' "$path")
+      printf '.nr picw 8c\n.nr pich \\n[picw]*%d/%d\n.ne \\n[pich]u+1v\n' "$height" "$width"
+      printf "\\\\h'(\\\\n[.l]u-\\\\n[.i]u-\\\\n[picw]u)/2u'\\\\X'pdf: pdfpic %s -L \\\\n[picw]z \\\\n[pich]z'\n" "$pdf"
+      printf '.sp \\n[pich]u\n'
+    else
+      printf '%s\n' "$line"
+    fi
+  done
+}
+
 # The first line is the document's heading, which becomes the title page's title instead.
 tail -n +2 "$root/docs/manual.md" \
   | lowdown -s -Tms -M "title=Vantrel TR8140 User Manual" -M "author=Movira" -M "date=Version 1.0.1" \
   | sed '/^\.TL$/i .na' \
+  | place_pictures \
   | groff -k -ms -t -Tpdf -Wbreak -rHY=0 -dpaper=a4 -P-pa4 > "$tmp"
 chmod 644 "$tmp"
 mv "$tmp" "$out"
-trap - EXIT
+trap 'rm -rf "$pictures"' EXIT

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorSettings.h"
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFolder.h"
@@ -37,7 +38,7 @@ inline void click (juce::Button& button)
 {
     if (button.getClickingTogglesState())
         button.setToggleState (!button.getToggleState(), juce::sendNotificationSync);
-    else if (auto* owner = dynamic_cast<juce::Button::Listener*> (button.getParentComponent()))
+    else if (auto* owner = button.findParentComponentOfClass<juce::Button::Listener>())
         owner->buttonClicked (&button);
     else
         ADD_FAILURE() << "nobody listens to " << button.getName();
@@ -66,10 +67,15 @@ class PresetFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        EditorSettings::file().deleteFile();
         PresetFolder::documentsFolder().getChildFile ("Movira").deleteRecursively();
         ASSERT_TRUE (PresetFolder::presetFolder().createDirectory());
     }
-    void TearDown() override { PresetFolder::documentsFolder().getChildFile ("Movira").deleteRecursively(); }
+    void TearDown() override
+    {
+        PresetFolder::documentsFolder().getChildFile ("Movira").deleteRecursively();
+        EditorSettings::file().deleteFile();
+    }
 };
 } // namespace EditorTestSupport
 

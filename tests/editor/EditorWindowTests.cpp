@@ -1,5 +1,5 @@
-#include "editor/Artwork.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "ui/Artwork.h"
 
 using namespace EditorTestSupport;
 
@@ -40,10 +40,12 @@ TEST_F (EditorWindow, ChildrenSitWhereTheArtworkExpectsThem)
     EXPECT_EQ (editor.getHeight(), 454);
     EXPECT_FALSE (editor.isResizable());
 
+    // The keys at their artwork's size, so that nothing is stretched; the badge's click area below the
+    // type switch, which it must not cover.
     const std::pair<const char*, juce::Rectangle<int>> layout[] = {
-        { "fileButton_", { 4, 3, 60, 28 } },
-        { "presetDecButton_", { 262, 3, 29, 28 } },
-        { "presetIncButton_", { 291, 3, 29, 28 } },
+        { "fileButton_", { 5, 3, 58, 26 } },
+        { "presetDecButton_", { 262, 3, 29, 26 } },
+        { "presetIncButton_", { 291, 3, 29, 26 } },
         { "presetMenu_", { 67, 3, 192, 26 } },
         { "abButton_", { 92, 35, 62, 23 } },
         { "abCopyButton_", { 162, 30, 75, 26 } },
@@ -53,7 +55,7 @@ TEST_F (EditorWindow, ChildrenSitWhereTheArtworkExpectsThem)
         { "compKnob_", { 35, 136, 64, 65 } },
         { "releaseKnob_", { 131, 156, 64, 65 } },
         { "levelKnob_", { 226, 177, 64, 65 } },
-        { "aboutShowButton_", { 15, 379, 109, 58 } },
+        { "aboutShowButton_", { 15, 388, 109, 49 } },
         { "aboutContainer_", { 0, 0, 325, 454 } },
         { "type1ShortcutButton_", { 88, 304, 39, 10 } },
         { "type2ShortcutButton_", { 88, 323, 18, 10 } },
@@ -62,24 +64,39 @@ TEST_F (EditorWindow, ChildrenSitWhereTheArtworkExpectsThem)
         { "overwritePresetComponent_", { 0, 0, 325, 454 } },
         { "alert_", { 0, 0, 325, 454 } },
     };
+    auto& panel = get<juce::Component> (editor, "panel_");
+    EXPECT_EQ (panel.getBounds(), editor.getLocalBounds());
     int stackIndex = -1;
     for (const auto& [name, bounds] : layout)
     {
-        auto& c = child<juce::Component> (editor, name);
+        auto& c = child<juce::Component> (panel, name);
         EXPECT_EQ (c.getBounds(), bounds) << name;
-        EXPECT_EQ (c.getParentComponent(), &editor) << name;
+        EXPECT_EQ (c.getParentComponent(), &panel) << name;
         const auto hidden = bounds.getWidth() == 325;
         EXPECT_EQ (c.isVisible(), !hidden) << name;
         if (juce::String (name) != "typeKnob_")
         {
-            EXPECT_GT (editor.getIndexOfChildComponent (&c), stackIndex) << name;
-            stackIndex = editor.getIndexOfChildComponent (&c);
+            EXPECT_GT (panel.getIndexOfChildComponent (&c), stackIndex) << name;
+            stackIndex = panel.getIndexOfChildComponent (&c);
         }
     }
-    EXPECT_LT (editor.getIndexOfChildComponent (&get<juce::Component> (editor, "linkOnButton_")),
-               editor.getIndexOfChildComponent (&get<juce::Component> (editor, "typeKnob_")));
-    EXPECT_LT (editor.getIndexOfChildComponent (&get<juce::Component> (editor, "typeKnob_")),
-               editor.getIndexOfChildComponent (&get<juce::Component> (editor, "compKnob_")));
+    EXPECT_LT (panel.getIndexOfChildComponent (&get<juce::Component> (editor, "linkOnButton_")),
+               panel.getIndexOfChildComponent (&get<juce::Component> (editor, "typeKnob_")));
+    EXPECT_LT (panel.getIndexOfChildComponent (&get<juce::Component> (editor, "typeKnob_")),
+               panel.getIndexOfChildComponent (&get<juce::Component> (editor, "compKnob_")));
+
+    // The value read-out lies exactly over the preset display and lets its clicks through.
+    auto& readout = get<ValueReadout> (editor, "valueReadout_");
+    EXPECT_EQ (readout.getBounds(), get<juce::Component> (editor, "presetMenu_").getBounds());
+    EXPECT_FALSE (readout.isVisible());
+    bool interceptsSelf = true, interceptsChildren = true;
+    readout.getInterceptsMouseClicks (interceptsSelf, interceptsChildren);
+    EXPECT_FALSE (interceptsSelf);
+
+    // Where the user clicks, by what the framework finds at that point: the badge's click area
+    // begins below the switch's last row.
+    EXPECT_EQ (panel.getComponentAt (40, 386), &get<juce::Component> (editor, "typeKnob_"));
+    EXPECT_EQ (panel.getComponentAt (40, 388), &get<juce::Component> (editor, "aboutShowButton_"));
 }
 
 TEST_F (EditorWindow, FirstTickShowsTheProgramItsChannelAndItsPresetName)

@@ -1,7 +1,7 @@
-#include "editor/Artwork.h"
-#include "editor/MoviraButtons.h"
-#include "editor/MoviraKnob.h"
-#include "editor/MoviraVerticalSwitch2.h"
+#include "ui/Artwork.h"
+#include "ui/MoviraButtons.h"
+#include "ui/MoviraKnob.h"
+#include "ui/MoviraVerticalSwitch2.h"
 
 #include <gtest/gtest.h>
 
@@ -116,31 +116,38 @@ TEST (MoviraVerticalSwitch2, ThreeValuesThreeFrames)
     EXPECT_TRUE (isBlank (snapshot (typeSwitch)));
 }
 
-TEST (MoviraVerticalSwitch2, DragMapsTheUpperHalfOfTheRegionOntoTheRange)
+TEST (MoviraVerticalSwitch2, ClickBandsAreEighthsOfTheWholeHeight)
 {
     MoviraVerticalSwitch2 typeSwitch ("typeKnob_");
     typeSwitch.setImage (Artwork::load (Artwork::typeSwitch));
     typeSwitch.setBounds (0, 0, 64, 90);
     typeSwitch.dragLength = 45.0;
 
-    // Proportion measured from the top of the slider region, as the user sees it.
-    const std::pair<double, double> cases[] = {
-        { 0.0, 0.0 },   { 0.1, 0.0 },   { 0.124, 0.0 }, { 0.126, 0.5 }, { 0.25, 0.5 },
-        { 0.374, 0.5 }, { 0.376, 1.0 }, { 0.5, 1.0 },   { 0.9, 1.0 },   { 1.0, 1.0 },
+    // A click at y (pixels from the top of the 90 px switch): VCA above 90 / 8 = 11.25,
+    // FET down to 3 * 90 / 8 = 33.75, Opto below; the lever's drawn frame follows.
+    const std::pair<float, double> cases[] = {
+        { 0.0f, 0.0 },  { 5.0f, 0.0 },  { 11.0f, 0.0 }, { 11.5f, 0.5 }, { 18.0f, 0.5 },
+        { 33.5f, 0.5 }, { 34.0f, 1.0 }, { 45.0f, 1.0 }, { 89.0f, 1.0 },
     };
-    for (const auto& [fromTop, value] : cases)
+    for (const auto& [y, value] : cases)
     {
-        typeSwitch.setValue (typeSwitch.proportionOfLengthToValue (1.0 - fromTop));
-        EXPECT_DOUBLE_EQ (typeSwitch.getValue(), value) << fromTop;
+        typeSwitch.setValue (value == 0.0 ? 1.0 : 0.0);
+        const juce::Point<float> at (32.0f, y);
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                      juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                      &typeSwitch, &typeSwitch, now, at, now, 1, false);
+        typeSwitch.mouseDown (press);
+        typeSwitch.mouseUp (press.withNewPosition (at));
+        EXPECT_DOUBLE_EQ (typeSwitch.getValue(), value) << "y " << y;
     }
 
     for (const auto value : { 0.0, 0.5, 1.0 })
         EXPECT_NEAR (typeSwitch.proportionOfLengthToValue (typeSwitch.valueToProportionOfLength (value)), value, 1e-12);
-    EXPECT_DOUBLE_EQ (typeSwitch.valueToProportionOfLength (0.5), 0.75);
 
     typeSwitch.invertedDrag = false;
-    EXPECT_DOUBLE_EQ (typeSwitch.valueToProportionOfLength (0.5), 0.25);
-    EXPECT_DOUBLE_EQ (typeSwitch.proportionOfLengthToValue (0.25), 0.5);
+    for (const auto value : { 0.0, 0.5, 1.0 })
+        EXPECT_NEAR (typeSwitch.proportionOfLengthToValue (typeSwitch.valueToProportionOfLength (value)), value, 1e-12);
 }
 
 struct ButtonCase

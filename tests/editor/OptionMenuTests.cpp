@@ -32,18 +32,30 @@ protected:
     template <typename T> T& get (const char* name) { return child<T> (*editor, name); }
 };
 
-TEST_F (OptionMenuActions, MenuHasTheFourEntriesWithSeparators)
+TEST_F (OptionMenuActions, MenuHasTheFourEntriesWithSeparatorsAndTheEditorSizes)
 {
-    const auto menu = OptionMenu::build();
-    juce::StringArray entries;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    const auto describe = [] (const juce::PopupMenu& menu)
     {
-        const auto& item = it.getItem();
-        entries.add (item.isSeparator ? juce::String ("-") : juce::String (item.itemID) + " " + item.text);
-        EXPECT_TRUE (item.isEnabled);
-        EXPECT_FALSE (item.isTicked);
-    }
-    EXPECT_EQ (entries, juce::StringArray ({ "1 Save Preset", "2 Save Preset As...", "-", "3 User Manual", "-", "4 Movira Website" }));
+        juce::StringArray entries;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            EXPECT_TRUE (item.isEnabled);
+            entries.add (item.isSeparator ? juce::String ("-")
+                                          : juce::String (item.itemID) + " " + item.text + (item.isTicked ? " (ticked)" : ""));
+        }
+        return entries;
+    };
+
+    const auto menu = OptionMenu::build (150);
+    EXPECT_EQ (describe (menu),
+               juce::StringArray (
+                   { "1 Save Preset", "2 Save Preset As...", "-", "3 User Manual", "-", "4 Movira Website", "-", "0 Editor Size" }));
+    juce::PopupMenu::MenuItemIterator it (menu);
+    while (it.next() && it.getItem().subMenu == nullptr)
+        ;
+    ASSERT_NE (it.getItem().subMenu, nullptr);
+    EXPECT_EQ (describe (*it.getItem().subMenu), juce::StringArray ({ "11 100 %", "12 150 % (ticked)", "13 200 %" }));
 }
 
 TEST_F (OptionMenuActions, SavePresetConfirmsOverwritingAPresetInsideTheFolder)
@@ -95,6 +107,49 @@ TEST_F (OptionMenuActions, SaveAsCreatesTheFolderAndOpensTheDialog)
     choose (OptionMenu::savePresetAs);
     EXPECT_TRUE (PresetFolder::presetFolder().isDirectory());
     EXPECT_TRUE (get<MoviraPresetBrowser> ("savePresetBrowser_").isVisible());
+}
+
+TEST_F (OptionMenuActions, FirstRunSaveAsOpensInTheNewPresetFolder)
+{
+    // No preset folder yet when the editor opens, as on a first run.
+    editor.reset();
+    PresetFolder::documentsFolder().getChildFile ("Movira").deleteRecursively();
+    editor = std::make_unique<VantrelTR8140AudioProcessorEditor> (processor);
+    ASSERT_FALSE (PresetFolder::presetFolder().exists());
+
+    choose (OptionMenu::savePresetAs);
+    auto& browser = get<MoviraPresetBrowser> ("savePresetBrowser_");
+    ASSERT_TRUE (browser.isVisible());
+    EXPECT_EQ (browser.getBrowser().getRoot(), PresetFolder::presetFolder());
+
+    // SAVE is usable as soon as a name is typed.
+    browser.getBrowser().setFileName ("First");
+    browser.timerCallback();
+    EXPECT_TRUE (browser.getOkButton().isEnabled());
+
+    // The path box shows where the user is, by the folder's own name, not the start of a long path.
+    juce::ComboBox* pathBox = nullptr;
+    for (auto* c : browser.getBrowser().getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (c))
+            pathBox = box;
+    ASSERT_NE (pathBox, nullptr);
+    auto* pathLabel = dynamic_cast<juce::Label*> (pathBox->getChildComponent (0));
+    ASSERT_NE (pathLabel, nullptr);
+    auto* lookAndFeel = dynamic_cast<PedalLookAndFeel*> (&pathLabel->getLookAndFeel());
+    ASSERT_NE (lookAndFeel, nullptr);
+    const auto base = PresetFolder::presetFolder().getFullPathName();
+    EXPECT_EQ (PedalLookAndFeel::pathBoxText (pathLabel->getText(), base), "VantrelTR8140");
+
+    ASSERT_TRUE (PresetFolder::presetFolder().getChildFile ("Rock").createDirectory());
+    browser.getBrowser().setRoot (PresetFolder::presetFolder().getChildFile ("Rock"));
+    EXPECT_EQ (PedalLookAndFeel::pathBoxText (pathLabel->getText(), base), "VantrelTR8140/Rock");
+    EXPECT_EQ (PedalLookAndFeel::pathBoxText ("/usr/share", base), "/usr/share");
+    EXPECT_EQ (PedalLookAndFeel::pathBoxText (base + "-old/Rock", base), base + "-old/Rock");
+
+    // Reopened, it stays in the folder the user moved to.
+    browser.hideDialog();
+    choose (OptionMenu::savePresetAs);
+    EXPECT_EQ (browser.getBrowser().getRoot(), PresetFolder::presetFolder().getChildFile ("Rock"));
 }
 
 TEST_F (OptionMenuActions, UserManualOpensOrReportsTheMissingFile)

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 // A preset folder in the temporary documents folder, emptied before every test.
 class PresetFolderTest : public ::testing::Test
 {
@@ -34,25 +32,6 @@ protected:
         file.getParentDirectory().createDirectory();
         EXPECT_TRUE (document.writeTo (file));
         return file;
-    }
-
-    // Names in the order the file system lists them, independent of JUCE's listing.
-    static juce::StringArray listing (const juce::File& directory, bool folders)
-    {
-        juce::StringArray names;
-        if (auto* dir = ::opendir (directory.getFullPathName().toRawUTF8()))
-        {
-            while (auto* entry = ::readdir (dir))
-            {
-                const juce::String name (entry->d_name);
-                if (name == "." || name == "..")
-                    continue;
-                if (directory.getChildFile (name).isDirectory() == folders && (folders || name.endsWith (".vtrp")))
-                    names.add (name);
-            }
-            ::closedir (dir);
-        }
-        return names;
     }
 
     struct Entry

@@ -16,39 +16,60 @@ TEST_F (PresetMenu, SubFoldersComeFirstAndIdsRunDepthFirst)
     EXPECT_EQ (menu.getText(), "a");
     EXPECT_FALSE (menu.isModified());
 
-    const auto folders = listing (folder, true);
-    const auto files = listing (folder, false);
-    ASSERT_EQ (folders.size(), 2);
-    ASSERT_EQ (files.size(), 2);
-
     const auto root = entries (menu.getRootMenu());
     ASSERT_EQ (root.size(), 4u);
-    for (int i = 0; i < 2; ++i)
-    {
-        SCOPED_TRACE (folders[i]);
-        EXPECT_EQ (root[(size_t)i].text, folders[i]);
-        ASSERT_NE (root[(size_t)i].subMenu, nullptr);
-        // A folder tree without presets is greyed out.
-        EXPECT_EQ (root[(size_t)i].enabled, folders[i] == "X");
-    }
+    // A folder tree without presets is greyed out.
+    EXPECT_EQ (root[0].text, "Empty");
+    EXPECT_FALSE (root[0].enabled);
+    ASSERT_NE (root[0].subMenu, nullptr);
+    EXPECT_EQ (root[1].text, "X");
+    EXPECT_TRUE (root[1].enabled);
+    ASSERT_NE (root[1].subMenu, nullptr);
 
-    const auto xIndex = folders.indexOf ("X");
-    const auto inX = entries (*root[(size_t)xIndex].subMenu);
+    const auto inX = entries (*root[1].subMenu);
     ASSERT_EQ (inX.size(), 1u);
     EXPECT_EQ (inX[0].text, "c.vtrp");
     EXPECT_EQ (inX[0].id, 1);
     EXPECT_EQ (menu.getItemPath (1), folder.getChildFile ("X").getChildFile ("c.vtrp").getFullPathName());
 
-    for (int i = 0; i < 2; ++i)
+    const std::tuple<const char*, int, bool> files[] = { { "a.vtrp", 2, true }, { "b.vtrp", 3, false } };
+    for (size_t i = 0; i < 2; ++i)
     {
-        const auto& entry = root[(size_t)2 + (size_t)i];
-        EXPECT_EQ (entry.text, files[i]);
-        EXPECT_EQ (entry.id, 2 + i);
+        const auto& [text, id, ticked] = files[i];
+        const auto& entry = root[2 + i];
+        EXPECT_EQ (entry.text, text);
+        EXPECT_EQ (entry.id, id);
         EXPECT_TRUE (entry.enabled);
-        EXPECT_EQ (entry.ticked, files[i] == "a.vtrp");
+        EXPECT_EQ (entry.ticked, ticked);
     }
-    EXPECT_EQ (menu.getCurrentItemId(), 2 + files.indexOf ("a.vtrp"));
+    EXPECT_EQ (menu.getCurrentItemId(), 2);
     EXPECT_EQ (menu.getNumItems(), 3);
+}
+
+TEST_F (PresetMenu, NamesSortNaturallyIgnoringCaseWhateverTheCreationOrder)
+{
+    // Created in an order unlike the sorted one; ext4 lists by hash, so the listing is shuffled too.
+    const char* created[] = { "Take 10.vtrp",     "VCA\\z.vtrp", "take 2.vtrp", "fet\\Lead 12.vtrp", "Take 1.vtrp", "Opto\\a.vtrp",
+                              "fet\\Lead 9.vtrp", "B.vtrp",      "a.vtrp",      "Take 2.vtrp" };
+    for (const auto* path : created)
+        writePreset (path);
+    menu.setCurrentItem ("Take 10.vtrp");
+
+    juce::StringArray rootTexts;
+    for (const auto& entry : entries (menu.getRootMenu()))
+        rootTexts.add (entry.text);
+    EXPECT_EQ (
+        rootTexts,
+        juce::StringArray ({ "fet", "Opto", "VCA", "a.vtrp", "B.vtrp", "Take 1.vtrp", "Take 2.vtrp", "take 2.vtrp", "Take 10.vtrp" }));
+
+    // Ids depth first in that order: what the arrows step through.
+    juce::StringArray byId;
+    for (int id = 1; id <= menu.getNumItems(); ++id)
+        byId.add (menu.relativePathFor (menu.getItemPath (id)));
+    EXPECT_EQ (byId,
+               juce::StringArray ({ "fet\\Lead 9.vtrp", "fet\\Lead 12.vtrp", "Opto\\a.vtrp", "VCA\\z.vtrp", "a.vtrp", "B.vtrp",
+                                    "Take 1.vtrp", "Take 2.vtrp", "take 2.vtrp", "Take 10.vtrp" }));
+    EXPECT_EQ (menu.getCurrentItemId(), 10);
 }
 
 TEST_F (PresetMenu, NestedFoldersAreNumberedBeforeTheirParentsFiles)
@@ -81,13 +102,12 @@ TEST_F (PresetMenu, ArrowsStepInIdOrderAndWrapAround)
         EXPECT_EQ (menu.getText(), menu.getItemName (menu.getCurrentItemId()));
         EXPECT_FALSE (menu.isModified());
     }
-    const auto files = listing (folder, false);
-    EXPECT_EQ (forward, juce::StringArray (files[0], files[1], juce::String ("X\\c.vtrp"), files[0]));
+    EXPECT_EQ (forward, juce::StringArray ({ "a.vtrp", "b.vtrp", "X\\c.vtrp", "a.vtrp" }));
 
     menu.selectPrevious();
     EXPECT_EQ (menu.getCurrentItemPath(), "X\\c.vtrp");
     menu.selectPrevious();
-    EXPECT_EQ (menu.getCurrentItemPath(), files[1]);
+    EXPECT_EQ (menu.getCurrentItemPath(), "b.vtrp");
     EXPECT_EQ (listener.calls, 0);
     menu.removeListener (&listener);
 }

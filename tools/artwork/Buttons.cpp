@@ -10,7 +10,7 @@ const Rgb litInk { 1.0f, 0.72f, 0.30f };
 
 void captionedKey (juce::Image& strip, int frameHeight, const juce::String& caption, float fontHeight)
 {
-    const auto width = (float)strip.getWidth();
+    const auto width = (float)unitBounds (strip).getWidth();
     for (int frame = 0; frame < 2; ++frame)
     {
         const auto pressed = frame == 1;
@@ -32,6 +32,7 @@ void triangle (juce::Image& strip, juce::Rectangle<float> area, bool pointsRight
     else
         path.addTriangle (c.x + half * 0.8f, c.y - half, c.x + half * 0.8f, c.y + half, c.x - half, c.y);
     juce::Graphics g (strip);
+    drawInUnits (g);
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.fillPath (path, juce::AffineTransform::translation (0.6f, 0.8f));
     g.setColour (toColour (ink));
@@ -100,6 +101,7 @@ juce::Image copyStrip (bool aToB)
         const auto x0 = inner.getX() + 27.0f, x1 = inner.getRight() - 27.0f;
         arrow.addArrow ({ x0, y, x1, y }, 1.6f, 7.0f, 6.0f);
         juce::Graphics g (strip);
+        drawInUnits (g);
         g.setColour (juce::Colours::black.withAlpha (0.6f));
         g.fillPath (arrow, juce::AffineTransform::translation (0.6f, 0.8f));
         g.setColour (toColour (litInk * (pressed ? 0.8f : 1.0f)));

@@ -31,7 +31,7 @@ Sample panelPixel (float x, float y)
 juce::Image panel()
 {
     auto image = blankImage (width, height);
-    renderLayer (image, image.getBounds(), panelPixel, 3);
+    renderLayer (image, unitBounds (image), panelPixel, 3);
     return image;
 }
 } // namespace
@@ -40,6 +40,7 @@ juce::Image browserPanel()
 {
     auto image = panel();
     juce::Graphics g (image);
+    drawInUnits (g);
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.fillRect (juce::Rectangle<float> (12.0f, 50.0f, 301.0f, 1.0f));
     g.setColour (toColour (dialogInk).withAlpha (0.45f));
@@ -65,6 +66,7 @@ juce::Image warningPicture()
     triangle.addTriangle (cx, 22.0f, cx - 38.0f, 88.0f, cx + 38.0f, 88.0f);
     triangle = triangle.createPathWithRoundedCorners (6.0f);
     juce::Graphics g (image);
+    drawInUnits (g);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillPath (triangle, juce::AffineTransform::translation (1.5f, 2.0f));
     g.setGradientFill (
@@ -93,6 +95,7 @@ juce::Image errorPicture()
                      return Sample { shade (normal, { 0.80f, 0.10f, 0.09f }, 0.25f, 20.0f, 0.75f), 1.0f };
                  });
     juce::Graphics g (image);
+    drawInUnits (g);
     g.setColour (juce::Colour (0xfff4eeee));
     const auto arm = 14.0f;
     g.drawLine (cx - arm, cy - arm, cx + arm, cy + arm, 7.0f);

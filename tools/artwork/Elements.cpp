@@ -12,6 +12,7 @@ void printText (juce::Image& image, const juce::String& text, juce::Rectangle<fl
                 juce::Justification justification, float shadowAlpha)
 {
     juce::Graphics g (image);
+    drawInUnits (g);
     g.setFont (textFont);
     if (shadowAlpha > 0.0f)
     {

@@ -72,7 +72,7 @@ juce::Image knobStrip()
         const auto cx = frameWidth * 0.5f, cy = 31.5f;
         const auto rotation = (-135.0f + 270.0f * (float)i / (float)(frames - 1)) * pi / 180.0f;
         castDiscShadow (frame, cx, cy, skirtRadius, 4.0f, 0.6f);
-        renderLayer (frame, frame.getBounds(), [=] (float x, float y) { return knobPixel (x, y, cx, cy, rotation); });
+        renderLayer (frame, unitBounds (frame), [=] (float x, float y) { return knobPixel (x, y, cx, cy, rotation); });
         images.push_back (frame);
     }
     return stackFrames (images);

@@ -1,8 +1,10 @@
 #include "tools/artwork/Controls.h"
 #include "tools/artwork/Panels.h"
+#include "tools/artwork/Shading.h"
 #include "tools/common/SafeOutput.h"
 
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -21,6 +23,36 @@ bool writePng (const juce::File& folder, const juce::String& name, const juce::I
     std::cout << "wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
     return true;
 }
+
+std::vector<std::pair<juce::String, juce::Image>> drawAll()
+{
+    const auto knob = Art::knobStrip();
+    return {
+        { "background", Art::pedalBackground() },
+        { "about", Art::aboutPanel() },
+        { "button_file", Art::fileButtonStrip() },
+        { "arrow_previous", Art::arrowStrip (false) },
+        { "arrow_next", Art::arrowStrip (true) },
+        { "switch_ab", Art::abSwitchStrip() },
+        { "copy_a_to_b", Art::copyStrip (true) },
+        { "copy_b_to_a", Art::copyStrip (false) },
+        { "footswitch", Art::footswitchStrip() },
+        { "button_link", Art::linkButtonStrip() },
+        { "switch_type", Art::typeSwitchStrip() },
+        { "knob_comp", knob },
+        { "knob_release", knob },
+        { "knob_level", knob },
+        { "dialog_browser", Art::browserPanel() },
+        { "dialog_title_saveas", Art::saveAsCaption() },
+        { "dialog_panel", Art::dialogPanel() },
+        { "dialog_warning", Art::warningPicture() },
+        { "dialog_error", Art::errorPicture() },
+        { "dialog_button_ok", Art::dialogButtonStrip ("OK") },
+        { "dialog_button_cancel", Art::dialogButtonStrip ("CANCEL") },
+        { "dialog_button_save", Art::dialogButtonStrip ("SAVE") },
+        { "dialog_button_newfolder", Art::dialogButtonStrip ("NEW FOLDER") },
+    };
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -33,35 +65,13 @@ int main (int argc, char** argv)
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     folder.createDirectory();
 
-    const auto knob = Art::knobStrip();
-    const std::pair<const char*, juce::Image> pictures[] = {
-        { "background.png", Art::pedalBackground() },
-        { "about.png", Art::aboutPanel() },
-        { "button_file.png", Art::fileButtonStrip() },
-        { "arrow_previous.png", Art::arrowStrip (false) },
-        { "arrow_next.png", Art::arrowStrip (true) },
-        { "switch_ab.png", Art::abSwitchStrip() },
-        { "copy_a_to_b.png", Art::copyStrip (true) },
-        { "copy_b_to_a.png", Art::copyStrip (false) },
-        { "footswitch.png", Art::footswitchStrip() },
-        { "button_link.png", Art::linkButtonStrip() },
-        { "switch_type.png", Art::typeSwitchStrip() },
-        { "knob_comp.png", knob },
-        { "knob_release.png", knob },
-        { "knob_level.png", knob },
-        { "dialog_browser.png", Art::browserPanel() },
-        { "dialog_title_saveas.png", Art::saveAsCaption() },
-        { "dialog_panel.png", Art::dialogPanel() },
-        { "dialog_warning.png", Art::warningPicture() },
-        { "dialog_error.png", Art::errorPicture() },
-        { "dialog_button_ok.png", Art::dialogButtonStrip ("OK") },
-        { "dialog_button_cancel.png", Art::dialogButtonStrip ("CANCEL") },
-        { "dialog_button_save.png", Art::dialogButtonStrip ("SAVE") },
-        { "dialog_button_newfolder.png", Art::dialogButtonStrip ("NEW FOLDER") },
-    };
-
     auto ok = true;
-    for (const auto& [name, image] : pictures)
-        ok = writePng (folder, name, image) && ok;
+    // The layout's size first, then the sharp twin at twice the pixels for scaled-up editors.
+    for (const auto scale : { 1, 2 })
+    {
+        Art::setPixelScale (scale);
+        for (const auto& [name, image] : drawAll())
+            ok = writePng (folder, scale == 1 ? name + ".png" : name + "_2x.png", image) && ok;
+    }
     return ok ? 0 : 1;
 }

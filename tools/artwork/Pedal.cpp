@@ -71,6 +71,7 @@ Sample displayPixel (float x, float y)
 void knobScale (juce::Image& image, float cx, float cy)
 {
     juce::Graphics g (image);
+    drawInUnits (g);
     for (int i = 0; i <= 10; ++i)
     {
         const auto angle = (-135.0f + 27.0f * (float)i) * pi / 180.0f;
@@ -107,10 +108,10 @@ juce::Image pedalBackground()
     auto image = blankImage (width, height);
     const Rgb paint { 0.07f, 0.24f, 0.26f };
     renderLayer (
-        image, image.getBounds(), [=] (float x, float y) { return paintPixel (x, y, paint); }, 3);
+        image, unitBounds (image), [=] (float x, float y) { return paintPixel (x, y, paint); }, 3);
 
     // The top plate stands a little proud of the paint.
-    renderLayer (image, image.getBounds().withHeight (70),
+    renderLayer (image, unitBounds (image).withHeight (70),
                  [] (float x, float y)
                  {
                      const auto d = roundedRectDistance (x - 1.2f, y - 1.6f, plate, 7.0f);
@@ -138,6 +139,7 @@ juce::Image pedalBackground()
     fittedCaption (image, "OPTO", { 88.0f, 342.0f, 49.0f, 10.0f }, 11.0f);
     {
         juce::Graphics g (image);
+        drawInUnits (g);
         g.setColour (toColour (Palette::ink));
         for (const auto y : { 309.0f, 328.0f, 347.0f })
             g.fillRect (juce::Rectangle<float> (80.5f, y - 0.6f, 4.5f, 1.2f));
@@ -154,6 +156,7 @@ juce::Image pedalBackground()
     {
         const juce::Rectangle<float> badge (20.0f, 389.0f, 99.0f, 38.0f);
         juce::Graphics g (image);
+        drawInUnits (g);
         g.setColour (juce::Colours::black.withAlpha (0.35f));
         g.drawRoundedRectangle (badge.translated (0.6f, 0.8f), 9.0f, 1.4f);
         g.setColour (toColour (Palette::ink));
@@ -168,7 +171,7 @@ juce::Image aboutPanel()
 {
     auto image = blankImage (width, height);
     renderLayer (
-        image, image.getBounds(),
+        image, unitBounds (image),
         [] (float x, float y) {
             return paintPixel (x, y, { 0.06f, 0.065f, 0.07f });
         },
@@ -183,6 +186,7 @@ juce::Image aboutPanel()
                juce::Justification::bottomRight, 0.0f);
     {
         juce::Graphics g (image);
+        drawInUnits (g);
         g.setColour (toColour (Palette::ink).withAlpha (0.5f));
         g.fillRect (juce::Rectangle<float> (40.0f, 146.0f, 245.0f, 1.0f));
     }

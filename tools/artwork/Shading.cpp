@@ -78,9 +78,27 @@ float roundedRectDistance (float x, float y, juce::Rectangle<float> r, float cor
     return outside + std::min (std::max (qx, qy), 0.0f) - cornerRadius;
 }
 
+namespace
+{
+int unitPixels = 1;
+} // namespace
+
+void setPixelScale (int scale) { unitPixels = scale; }
+
+int pixelScale() { return unitPixels; }
+
+juce::Rectangle<int> unitBounds (const juce::Image& image) { return { image.getWidth() / unitPixels, image.getHeight() / unitPixels }; }
+
+void drawInUnits (juce::Graphics& g)
+{
+    if (unitPixels != 1)
+        g.addTransform (juce::AffineTransform::scale ((float)unitPixels));
+}
+
 void renderLayer (juce::Image& image, juce::Rectangle<int> area, const Shader& shader, int samples)
 {
-    area = area.getIntersection (image.getBounds());
+    area = (area * unitPixels).getIntersection (image.getBounds());
+    const auto unitsPerPixel = 1.0f / (float)unitPixels;
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
     const auto weight = 1.0f / (float)(samples * samples);
 
@@ -93,8 +111,8 @@ void renderLayer (juce::Image& image, juce::Rectangle<int> area, const Shader& s
             {
                 for (int sx = 0; sx < samples; ++sx)
                 {
-                    const auto s
-                        = shader ((float)px + ((float)sx + 0.5f) / (float)samples, (float)py + ((float)sy + 0.5f) / (float)samples);
+                    const auto s = shader (((float)px + ((float)sx + 0.5f) / (float)samples) * unitsPerPixel,
+                                           ((float)py + ((float)sy + 0.5f) / (float)samples) * unitsPerPixel);
                     const auto alpha = clamp01 (s.alpha);
                     r += clamp01 (s.colour.r) * alpha;
                     g += clamp01 (s.colour.g) * alpha;
@@ -115,12 +133,12 @@ juce::Colour toColour (Rgb rgb, float alpha)
     return juce::Colour::fromFloatRGBA (clamp01 (rgb.r), clamp01 (rgb.g), clamp01 (rgb.b), clamp01 (alpha));
 }
 
-juce::Image blankImage (int width, int height) { return juce::Image (juce::Image::ARGB, width, height, true); }
+juce::Image blankImage (int width, int height) { return juce::Image (juce::Image::ARGB, width * unitPixels, height * unitPixels, true); }
 
 juce::Image stackFrames (const std::vector<juce::Image>& frames)
 {
     const auto width = frames.front().getWidth(), height = frames.front().getHeight();
-    auto strip = blankImage (width, height * (int)frames.size());
+    juce::Image strip (juce::Image::ARGB, width, height * (int)frames.size(), true);
     juce::Graphics g (strip);
     for (size_t i = 0; i < frames.size(); ++i)
         g.drawImageAt (frames[i], 0, (int)i * height);

@@ -56,13 +56,25 @@ float roundedRectDistance (float x, float y, juce::Rectangle<float> r, float cor
 
 using Shader = std::function<Sample (float x, float y)>;
 
-// Averages samples x samples shader values per pixel (pixel centres at +0.5) and lays them over the image.
+// Averages samples x samples shader values per pixel (pixel centres at +0.5) and lays them over the
+// image; area and the shader's coordinates are in units.
 void renderLayer (juce::Image& image, juce::Rectangle<int> area, const Shader& shader, int samples = 4);
 
 juce::Colour toColour (Rgb rgb, float alpha = 1.0f);
 
-// A transparent ARGB image, cleared.
+// Pixels per unit of the drawing coordinates: 1 for the pictures the layout is measured in, 2 for
+// their sharp twins. Every drawing call takes the same coordinates at either scale.
+void setPixelScale (int scale);
+int pixelScale();
+
+// A transparent ARGB image of width x height units, cleared.
 juce::Image blankImage (int width, int height);
+
+// The image's extent in drawing units.
+juce::Rectangle<int> unitBounds (const juce::Image& image);
+
+// Makes a Graphics on an image of blankImage draw in units.
+void drawInUnits (juce::Graphics& g);
 
 // Frames drawn one by one (so glows and shadows cannot spill into a neighbour), stacked top to bottom.
 juce::Image stackFrames (const std::vector<juce::Image>& frames);

@@ -160,7 +160,7 @@ juce::Image typeSwitchStrip()
     {
         auto strip = blankImage (64, 90);
         const auto cx = 32.0f, cy = 31.0f;
-        const auto area = strip.getBounds();
+        const auto area = unitBounds (strip);
         castDiscShadow (strip, cx, cy, 13.5f, 2.5f, 0.55f);
         renderLayer (strip, area, [=] (float x, float y) { return nutPixel (x - cx, y - cy, 11.5f); });
         renderLayer (strip, area,

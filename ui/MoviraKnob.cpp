@@ -1,4 +1,4 @@
-#include "editor/MoviraKnob.h"
+#include "ui/MoviraKnob.h"
 
 MoviraKnob::MoviraKnob (const juce::String& componentName) : juce::Slider (componentName)
 {
@@ -7,9 +7,9 @@ MoviraKnob::MoviraKnob (const juce::String& componentName) : juce::Slider (compo
     setRange (0.0, 1.0, 0.0);
 }
 
-void MoviraKnob::setImage (const juce::Image& newStrip)
+void MoviraKnob::setImage (const juce::Image& newStrip, const juce::Image& sharpStrip)
 {
-    strip.setOrClear (newStrip, framesPerStrip);
+    strip.setOrClear (newStrip, framesPerStrip, sharpStrip);
     repaint();
 }
 

@@ -7,6 +7,8 @@ namespace Artwork
 {
 // A null image when the resource does not exist.
 juce::Image load (const char* resourceName);
+// The same picture drawn at twice the pixels (the generator's "_2x" twin), or a null image.
+juce::Image loadSharp (const char* resourceName);
 
 constexpr const char* background = "background_png";
 constexpr const char* about = "about_png";

@@ -1,4 +1,4 @@
-#include "editor/MoviraButtons.h"
+#include "ui/MoviraButtons.h"
 
 MoviraStripButton::MoviraStripButton (const juce::String& componentName, int frameCount, bool togglesOnClick) :
     juce::Button (componentName), framesPerStrip (frameCount)
@@ -6,9 +6,9 @@ MoviraStripButton::MoviraStripButton (const juce::String& componentName, int fra
     setClickingTogglesState (togglesOnClick);
 }
 
-void MoviraStripButton::setImage (const juce::Image& newStrip)
+void MoviraStripButton::setImage (const juce::Image& newStrip, const juce::Image& sharpStrip)
 {
-    strip.setKeepingGeometry (newStrip, framesPerStrip);
+    strip.setKeepingGeometry (newStrip, framesPerStrip, sharpStrip);
     repaint();
 }
 

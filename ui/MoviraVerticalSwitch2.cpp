@@ -1,4 +1,4 @@
-#include "editor/MoviraVerticalSwitch2.h"
+#include "ui/MoviraVerticalSwitch2.h"
 
 MoviraVerticalSwitch2::MoviraVerticalSwitch2 (const juce::String& componentName) : juce::Slider (componentName)
 {
@@ -6,9 +6,9 @@ MoviraVerticalSwitch2::MoviraVerticalSwitch2 (const juce::String& componentName)
     setRange (0.0, 1.0, 0.0);
 }
 
-void MoviraVerticalSwitch2::setImage (const juce::Image& newStrip)
+void MoviraVerticalSwitch2::setImage (const juce::Image& newStrip, const juce::Image& sharpStrip)
 {
-    strip.setOrClear (newStrip, framesPerStrip);
+    strip.setOrClear (newStrip, framesPerStrip, sharpStrip);
     if (strip.image.isValid())
         setRange (0.0, 1.0, 0.5);
     repaint();
@@ -26,6 +26,22 @@ void MoviraVerticalSwitch2::paint (juce::Graphics& g)
         return;
     strip.draw (g, frameIndex(), { 0, 0, strip.frameWidth, strip.frameHeight });
 }
+
+// The framework measures a click over the slider region, which its look and feel insets by the thumb
+// radius at each end and clamps to; the switch's bands are fractions of its whole height, so the
+// pointer's height in the switch is carried to the same fraction of the region first.
+juce::MouseEvent MoviraVerticalSwitch2::inSliderRegion (const juce::MouseEvent& event)
+{
+    const auto region = getLookAndFeel().getSliderLayout (*this).sliderBounds;
+    if (getHeight() <= 0 || region.getHeight() <= 0)
+        return event;
+    const auto y = (float)region.getY() + event.position.y / (float)getHeight() * (float)region.getHeight();
+    return event.withNewPosition (juce::Point<float> (event.position.x, y));
+}
+
+void MoviraVerticalSwitch2::mouseDown (const juce::MouseEvent& event) { juce::Slider::mouseDown (inSliderRegion (event)); }
+
+void MoviraVerticalSwitch2::mouseDrag (const juce::MouseEvent& event) { juce::Slider::mouseDrag (inSliderRegion (event)); }
 
 double MoviraVerticalSwitch2::proportionOfLengthToValue (double proportion)
 {

@@ -1,4 +1,4 @@
-#include "editor/Artwork.h"
+#include "ui/Artwork.h"
 
 #if VANTREL_HAS_RESOURCES
 #include "BinaryData.h"
@@ -16,5 +16,11 @@ juce::Image load (const char* resourceName)
     juce::ignoreUnused (resourceName);
 #endif
     return {};
+}
+
+juce::Image loadSharp (const char* resourceName)
+{
+    const juce::String name (resourceName);
+    return load ((name.upToLastOccurrenceOf ("_png", false, false) + "_2x_png").toRawUTF8());
 }
 } // namespace Artwork

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ImageStrip.h"
+#include "ui/ImageStrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +12,8 @@ public:
 
     explicit MoviraKnob (const juce::String& componentName);
 
-    void setImage (const juce::Image& strip);
+    // sharpStrip: the same frames at twice the pixels, or none.
+    void setImage (const juce::Image& strip, const juce::Image& sharpStrip = {});
     const ImageStrip& getStrip() const { return strip; }
 
     // The ceiling is taken, so every value above the minimum shows at least frame 1.

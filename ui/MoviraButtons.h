@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ImageStrip.h"
+#include "ui/ImageStrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +9,8 @@
 class MoviraStripButton : public juce::Button
 {
 public:
-    void setImage (const juce::Image& strip);
+    // sharpStrip: the same frames at twice the pixels, or none.
+    void setImage (const juce::Image& strip, const juce::Image& sharpStrip = {});
     const ImageStrip& getStrip() const { return strip; }
 
     // The frame for the framework's two paint flags.

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "editor/ImageStrip.h"
+#include "ui/ImageStrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A three-position lever switch drawn unscaled from a strip of 3 frames. The value grows downwards from
-// the top of the slider region, height / dragLength times as fast as the framework's own proportion.
+// the top of the component, height / dragLength times as fast as the proportion of its height: with
+// height 90 and dragLength 45 a click in the top eighth gives 0.0, down to three eighths 0.5, below 1.0.
 class MoviraVerticalSwitch2 : public juce::Slider
 {
 public:
@@ -14,12 +15,14 @@ public:
     explicit MoviraVerticalSwitch2 (const juce::String& componentName);
 
     // With a valid strip the switch has exactly three values: 0.0, 0.5 and 1.0.
-    void setImage (const juce::Image& strip);
+    void setImage (const juce::Image& strip, const juce::Image& sharpStrip = {});
     const ImageStrip& getStrip() const { return strip; }
 
     int frameIndex() const;
 
     void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
     double proportionOfLengthToValue (double proportion) override;
     double valueToProportionOfLength (double value) override;
 
@@ -28,6 +31,7 @@ public:
 
 private:
     double dragScale() const { return (double)(float)getHeight() / dragLength; }
+    juce::MouseEvent inSliderRegion (const juce::MouseEvent& event);
 
     ImageStrip strip;
 
