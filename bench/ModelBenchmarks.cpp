@@ -61,7 +61,7 @@ void runProcessor (benchmark::State& state, bool silent)
     processor.setParameter (ParameterTable::compressorType, 0.5f);
     processor.setParameter (ParameterTable::compressor, 0.5f);
     processor.setParameter (ParameterTable::release, silent ? 0.0f : 0.5f);
-    processor.timerCallback();
+    processor.switchTypeWithoutWaiting();
     processor.prepareToPlay (rate, blockSize);
     const auto& source = input (silent);
     juce::AudioBuffer<float> buffer (2, blockSize);

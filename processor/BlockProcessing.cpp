@@ -2,6 +2,7 @@
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -34,7 +35,11 @@ void VantrelTR8140AudioProcessor::prepareToPlay (double sampleRate, int samplesP
         model->setBlockSize (workLength);
     }
 
-    typeSwitchPending.store (false);
+    // The models start on the current type: nothing waits to switch.
+    typeSwitchDelaySamples = (int) std::lround (typeSwitchDelaySeconds * sampleRate);
+    seenTypeChangeCount = typeChangeCount.load();
+    samplesUntilTypeSwitch = -1;
+    typeSwitchNow.store (false);
     initialiseModels();
     prepared.store (true);
 }
@@ -78,32 +83,28 @@ void VantrelTR8140AudioProcessor::initialiseModels()
     }
 }
 
-void VantrelTR8140AudioProcessor::timerCallback()
+void VantrelTR8140AudioProcessor::pollTypeSwitch (int numSamples)
 {
-    // Only posts: the models are touched by the audio thread alone, between its blocks.
-    if (prepared.load())
-        typeSwitchPending.store (true);
-    stopTimer();
-}
-
-void VantrelTR8140AudioProcessor::pollTypeSwitch()
-{
-    // A type change made off the message thread could not start the timer: time it here instead.
-    if (typeChangeOffMessageThread.load())
+    // Each change of the type restarts the delay; it runs down by the blocks' lengths, and the
+    // switch comes at the start of the first block after it has run out.
+    const auto changes = typeChangeCount.load();
+    if (changes != seenTypeChangeCount)
     {
-        const auto changedAt = typeChangeMillis.load();
-        if (juce::Time::getMillisecondCounter() - changedAt >= typeSwitchDelayMillis)
-        {
-            typeChangeOffMessageThread.store (false);
-            if (typeChangeMillis.load() == changedAt)
-                typeSwitchPending.store (true);
-            else
-                typeChangeOffMessageThread.store (true);
-        }
+        seenTypeChangeCount = changes;
+        samplesUntilTypeSwitch = typeSwitchDelaySamples;
     }
+    if (typeSwitchNow.exchange (false))
+        samplesUntilTypeSwitch = 0;
 
-    if (typeSwitchPending.exchange (false))
+    if (samplesUntilTypeSwitch == 0)
+    {
+        samplesUntilTypeSwitch = -1;
         switchType();
+    }
+    else if (samplesUntilTypeSwitch > 0)
+    {
+        samplesUntilTypeSwitch = std::max (0, samplesUntilTypeSwitch - numSamples);
+    }
 }
 
 void VantrelTR8140AudioProcessor::switchType()
@@ -170,7 +171,7 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     if (silenceIfNotFinite (buffer))
         return;
 
-    pollTypeSwitch();
+    pollTypeSwitch (n);
 
     // Values written by other threads are read once, so every part of the block sees the same ones.
     float values[ParameterTable::numParameters];

@@ -11,6 +11,8 @@ void VantrelTR8140AudioProcessor::getStateInformation (juce::MemoryBlock& destDa
 void VantrelTR8140AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     loadPatch (PatchDocument::unwrapHostChunk (data, sizeInBytes), false);
+    // A host restoring a project or rendering offline plays the restored type from the next block.
+    switchTypeWithoutWaiting();
 }
 
 void VantrelTR8140AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
@@ -23,4 +25,5 @@ void VantrelTR8140AudioProcessor::getCurrentProgramStateInformation (juce::Memor
 void VantrelTR8140AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
     loadProgramPatch (PatchDocument::unwrapHostChunk (data, sizeInBytes));
+    switchTypeWithoutWaiting();
 }

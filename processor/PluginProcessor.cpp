@@ -32,7 +32,7 @@ VantrelTR8140AudioProcessor::VantrelTR8140AudioProcessor()
     }
 }
 
-VantrelTR8140AudioProcessor::~VantrelTR8140AudioProcessor() { stopTimer(); }
+VantrelTR8140AudioProcessor::~VantrelTR8140AudioProcessor() = default;
 
 const juce::String VantrelTR8140AudioProcessor::getName() const { return "Vantrel TR8140"; }
 
@@ -75,20 +75,7 @@ void VantrelTR8140AudioProcessor::setParameter (int index, float value)
     parametersChanged.store (true);
 
     if (index == ParameterTable::compressorType)
-        restartTypeSwitchTimer();
-}
-
-void VantrelTR8140AudioProcessor::restartTypeSwitchTimer()
-{
-    // Starting a JUCE timer takes a lock, so only the message thread does it; a change from
-    // the audio thread or a host thread leaves its time for the audio thread to act on.
-    // (MessageManager::isThisTheMessageThread locks too, hence the direct comparison.)
-    typeChangeMillis.store (juce::Time::getMillisecondCounter());
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager != nullptr && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId())
-        startTimer ((int) typeSwitchDelayMillis);
-    else
-        typeChangeOffMessageThread.store (true);
+        typeChangeCount.fetch_add (1);
 }
 
 void VantrelTR8140AudioProcessor::setParameterNotifyingHost (int index, float value)

@@ -15,8 +15,7 @@
 
 class ProcessorParameter;
 
-class VantrelTR8140AudioProcessor : public juce::AudioProcessor,
-                                    public juce::Timer
+class VantrelTR8140AudioProcessor : public juce::AudioProcessor
 {
 public:
     static constexpr int numPrograms = 12;
@@ -67,7 +66,9 @@ public:
     bool isInputChannelStereoPair (int) const override { return true; }
     bool isOutputChannelStereoPair (int) const override { return true; }
 
-    void timerCallback() override;
+    // A type change normally takes effect 50 ms of audio after the last change of the type;
+    // a loaded state or preset applies its type at the next block instead.
+    void switchTypeWithoutWaiting() { typeSwitchNow.store (true); }
 
     // For the editor and the preset code; all act on the current program.
     juce::String getCurrentPresetPath() const;
@@ -104,25 +105,23 @@ public:
     std::atomic<bool> channelChanged { false };
 
 private:
-    void restartTypeSwitchTimer();
-
-    // A type change takes effect this long after the last change of the type.
-    static constexpr juce::uint32 typeSwitchDelayMillis = 50;
+    // Counted in samples on the audio thread, so an offline render switches at the same audio
+    // position as a real-time one.
+    static constexpr double typeSwitchDelaySeconds = 0.05;
 
     std::atomic<int> currentProgram { 0 };
     std::array<ProgramSlot, numPrograms> programSlots;
     std::array<std::atomic<float>, ParameterTable::numParameters> currentValues;
     std::array<ProcessorParameter*, ParameterTable::numParameters> parameterObjects {};
 
-    // A type change that arrived off the message thread: the time it happened, for the audio thread.
-    std::atomic<juce::uint32> typeChangeMillis { 0 };
-    std::atomic<bool> typeChangeOffMessageThread { false };
+    // Type changes from any thread, counted; the audio thread starts its delay when the count moves.
+    std::atomic<juce::uint32> typeChangeCount { 0 };
+    std::atomic<bool> typeSwitchNow { false };
 
     // Block processing (BlockProcessing.cpp). Everything here is touched only by the audio thread,
-    // and by prepareToPlay/releaseResources while no block runs; the type switch is posted to the
-    // audio thread through typeSwitchPending.
+    // and by prepareToPlay/releaseResources while no block runs.
     void initialiseModels();
-    void pollTypeSwitch();
+    void pollTypeSwitch (int numSamples);
     void switchType();
     void forwardParameterChanges (const float* values, int selectedModel);
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);
@@ -156,7 +155,9 @@ private:
     bool lastLink = false;
     std::atomic<bool> prepared { false };
     int workLength = 0;
-    std::atomic<bool> typeSwitchPending { false };
+    juce::uint32 seenTypeChangeCount = 0;
+    int samplesUntilTypeSwitch = -1; // -1: no change waiting
+    int typeSwitchDelaySamples = 2400;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelTR8140AudioProcessor)
 };

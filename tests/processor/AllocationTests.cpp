@@ -34,7 +34,7 @@ TEST (AudioThread, ProcessBlockAllocatesNothing)
 {
     VantrelTR8140AudioProcessor processor;
     processor.setParameter (ParameterTable::compressorType, optoType);
-    processor.timerCallback();
+    processor.switchTypeWithoutWaiting();
     processor.prepareToPlay (44100.0, 512);
 
     Stereo signal (sine (0.5, 440.0, 44100.0, 512), sine (0.3, 660.0, 44100.0, 512));

@@ -22,7 +22,7 @@ TEST (BlockProcessing, UnpreparedBlocksPassUnchanged)
     processor.setParameter (ParameterTable::compressorType, fetType);
     const auto input = music (44100.0, 4096);
     EXPECT_EQ (run (processor, input, 512).left, input.left);
-    processor.timerCallback();
+    processor.switchTypeWithoutWaiting();
 
     processor.prepareToPlay (44100.0, 512);
     EXPECT_NE (run (processor, input, 512).left, input.left);

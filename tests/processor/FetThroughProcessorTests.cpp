@@ -32,7 +32,7 @@ TEST (FetThroughProcessor, SettledLevelsMatchTheCircuit)
         processor.setParameter (ParameterTable::compressor, c.comp);
         processor.setParameter (ParameterTable::release, c.release);
         processor.setParameter (ParameterTable::level, c.level);
-        processor.timerCallback();
+        processor.switchTypeWithoutWaiting();
         processor.prepareToPlay (rate, 512);
 
         const auto x = sine (c.amplitude, 1000.0, rate, 44100 + 4410);
@@ -62,7 +62,7 @@ TEST (FetThroughProcessor, SilenceInIsExactlySilenceOut)
     processor.setParameter (ParameterTable::compressorType, fetType);
     processor.setParameter (ParameterTable::compressor, 1.0f);
     processor.setParameter (ParameterTable::level, 1.0f);
-    processor.timerCallback();
+    processor.switchTypeWithoutWaiting();
     processor.prepareToPlay (44100.0, 512);
     const auto y = run (processor, Stereo (88200), 512);
     for (size_t i = 0; i < y.size(); ++i)

@@ -42,7 +42,7 @@ Settled settledGain (float type, float compressor, double leftDbfs, double right
     processor.setParameter (ParameterTable::compressorType, type);
     processor.setParameter (ParameterTable::compressor, compressor);
     processor.setParameter (ParameterTable::linkOn, link ? 1.0f : 0.0f);
-    processor.timerCallback();
+    processor.switchTypeWithoutWaiting();
     processor.prepareToPlay (rate, 512);
 
     const size_t length = 44100 + 4410;

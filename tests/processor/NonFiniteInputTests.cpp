@@ -50,7 +50,7 @@ TEST (NonFiniteInput, EveryTypeRecoversOnTheNextBlock)
                 VantrelTR8140AudioProcessor processor;
                 processor.setParameter (ParameterTable::compressorType, type);
                 processor.setParameter (ParameterTable::onBypass, footswitchOn ? 1.0f : 0.0f);
-                processor.timerCallback();
+                processor.switchTypeWithoutWaiting();
                 processor.setPlayConfigDetails (2, 2, 48000.0, 512);
                 processor.prepareToPlay (48000.0, 512);
 

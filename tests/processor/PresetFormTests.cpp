@@ -218,9 +218,32 @@ TEST (PresetForm, MissingDocumentIsNotAPatch)
 TEST (PresetForm, LoadingTheTypeRestartsTheTypeSwitch)
 {
     VantrelTR8140AudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
     processor.loadPatch (PatchDocument::parse (presetDocument (valueElement ("compressorType", "number", "2"))), true);
-    EXPECT_TRUE (processor.isTimerRunning());
     EXPECT_EQ (processor.getParameterText (1), "Opto");
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    block.clear();
+    processor.processBlock (block, midi);
+    EXPECT_EQ (processor.getTargetType(), 0) << "a preset's type waits like any other change";
+}
+
+// A host restoring its project (or rendering offline right after) plays the restored type at once.
+TEST (PresetForm, AHostStateAppliesItsTypeWithTheNextBlock)
+{
+    VantrelTR8140AudioProcessor source;
+    source.setParameter (ParameterTable::compressorType, 1.0f);
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+
+    VantrelTR8140AudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    block.clear();
+    processor.processBlock (block, midi);
+    EXPECT_EQ (processor.getTargetType(), 2);
 }
 
 TEST (PresetForm, WrittenDocumentHasTheFixedLayout)

@@ -32,7 +32,7 @@ inline std::vector<float> sine (double amplitude, double hz, double rate, size_t
 inline void setType (VantrelTR8140AudioProcessor& processor, float type)
 {
     processor.setParameter (ParameterTable::compressorType, type);
-    processor.timerCallback();
+    processor.switchTypeWithoutWaiting();
 }
 
 // Runs a stereo signal through the processor in blocks of the given size, as a host would.

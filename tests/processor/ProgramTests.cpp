@@ -97,16 +97,21 @@ TEST (Programs, PresetPathsResolveBelowThePresetFolder)
     EXPECT_FALSE (PresetFolder::isInside (PresetFolder::resolve ("..\\..\\x.vtrp"), folder));
 }
 
-TEST (Programs, TypeChangesRestartOneTimer)
+TEST (Programs, AProgramChangeSwitchesTheTypeAfterTheDelay)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (1, 0.5f);
-    EXPECT_TRUE (processor.isTimerRunning());
-    EXPECT_EQ (processor.getTimerInterval(), 50);
-    processor.setParameter (1, 1.0f);
-    processor.setParameter (1, 0.0f);
-    EXPECT_TRUE (processor.isTimerRunning());
-    processor.timerCallback();
-    EXPECT_FALSE (processor.isTimerRunning());
+    processor.prepareToPlay (48000.0, 512);
+    processor.setCurrentProgram (5); // "Funk Snap", a FET sound
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 5; ++i)
+    {
+        block.clear();
+        processor.processBlock (block, midi);
+    }
+    EXPECT_EQ (processor.getTargetType(), 0);
+    block.clear();
+    processor.processBlock (block, midi);
+    EXPECT_EQ (processor.getTargetType(), 1);
 }
 } // namespace

@@ -20,7 +20,7 @@ Stereo slice (const Stereo& s, size_t from, size_t to)
     return { { s.left.begin() + (long)from, s.left.begin() + (long)to }, { s.right.begin() + (long)from, s.right.begin() + (long)to } };
 }
 
-TEST (TypeSwitch, CrossFadesFromTheVcaToTheFetModelWhenTheTimerFires)
+TEST (TypeSwitch, CrossFadesFromTheVcaToTheFetModelWhenTheDelayRunsOut)
 {
     const double rate = 48000.0;
     const auto input = music (rate, 12000);
@@ -32,13 +32,11 @@ TEST (TypeSwitch, CrossFadesFromTheVcaToTheFetModelWhenTheTimerFires)
 
     processor.setParameter (ParameterTable::compressorType, 1.0f);
     processor.setParameter (ParameterTable::compressorType, fetType);
-    EXPECT_TRUE (processor.isTimerRunning()) << "each change restarts the 50 ms timer";
     const auto beforeTimer = run (processor, slice (input, 0, 2048), 512);
-    EXPECT_EQ (beforeTimer.left, slice (vcaWet, 0, 2048).left) << "nothing switches before the timer fires";
+    EXPECT_EQ (beforeTimer.left, slice (vcaWet, 0, 2048).left) << "nothing switches within 50 ms of audio";
 
-    processor.timerCallback();
-    EXPECT_FALSE (processor.isTimerRunning());
-    EXPECT_FALSE (processor.isCrossfading()) << "the timer only posts; the audio thread switches";
+    processor.switchTypeWithoutWaiting();
+    EXPECT_FALSE (processor.isCrossfading()) << "the switch comes with the next block";
 
     const auto rest = slice (input, 2048, input.size());
     const auto old = slice (vcaWet, 2048, input.size());
@@ -114,33 +112,37 @@ TEST (TypeSwitch, FadeThatStartsWhileBypassedWaitsForTheEffectToComeOn)
     EXPECT_EQ (processor.getActiveType(), 1);
 }
 
-// Hosts often set parameters on the audio thread or their own threads, where no timer can start;
-// the audio thread then times the 50 ms itself.
-TEST (TypeSwitch, ChangeOffTheMessageThreadSwitchesFiftyMillisecondsLater)
+// The delay is counted in samples on the audio thread: a change from any thread switches after
+// 50 ms of audio, however fast the blocks come, and each new change starts the count again.
+TEST (TypeSwitch, SwitchesAfterFiftyMillisecondsOfAudioFromAnyThread)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::compressorType, optoType);
-    processor.timerCallback();
-    processor.prepareToPlay (44100.0, 64);
-
-    const auto changeEarliest = juce::Time::getMillisecondCounter();
+    processor.prepareToPlay (48000.0, 64);
     std::thread host ([&] { processor.setParameter (ParameterTable::compressorType, fetType); });
     host.join();
-    EXPECT_FALSE (processor.isTimerRunning());
 
-    bool switched = false;
-    // Blocks of the dry type cost next to nothing: bound the loop by time, not by count.
-    while (!switched && juce::Time::getMillisecondCounter() - changeEarliest < 5000)
+    // 2400 samples: the change is seen with block 1, the count runs out with block 38 (2432
+    // samples), and block 39 starts with the switch.
+    int blocks = 0;
+    while (processor.getTargetType() != 1 && blocks < 1000)
     {
         run (processor, Stereo (64), 64);
-        const auto afterBlock = juce::Time::getMillisecondCounter();
-        switched = processor.getTargetType() == 1;
-        if (afterBlock - changeEarliest < 50)
-        {
-            ASSERT_FALSE (switched) << "switched after only " << afterBlock - changeEarliest << " ms";
-        }
+        ++blocks;
     }
-    EXPECT_TRUE (switched);
+    EXPECT_EQ (blocks, 39);
     EXPECT_TRUE (processor.isCrossfading());
+}
+
+TEST (TypeSwitch, EachChangeStartsTheDelayAgain)
+{
+    VantrelTR8140AudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.setParameter (ParameterTable::compressorType, fetType);
+    run (processor, Stereo (3 * 512), 512);
+    processor.setParameter (ParameterTable::compressorType, optoType);
+    run (processor, Stereo (5 * 512), 512);
+    EXPECT_EQ (processor.getTargetType(), 0) << "2560 samples since the last change, but the switch waits for the next block";
+    run (processor, Stereo (512), 512);
+    EXPECT_EQ (processor.getTargetType(), 2);
 }
 } // namespace

@@ -67,7 +67,7 @@ TEST (Realtime, ProcessBlockNeitherAllocatesNorLocks)
     for (int n = 0; n < 30; ++n)
     {
         processor.setParameter (1, 0.5f * (float) (n % 3));
-        processor.timerCallback();
+        processor.switchTypeWithoutWaiting();
         const auto target = blocks.load() + 50;
         while (blocks.load() < target)
             std::this_thread::yield();

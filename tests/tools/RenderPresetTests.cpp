@@ -69,7 +69,7 @@ protected:
         VantrelTR8140AudioProcessor processor;
         for (int i = 0; i < ParameterTable::numParameters; ++i)
             processor.setParameter (i, values[(size_t)i]);
-        processor.timerCallback();
+        processor.switchTypeWithoutWaiting();
         processor.prepareToPlay (rate, 512);
         juce::MidiBuffer midi;
         for (int start = 0; start < audio.getNumSamples(); start += 512)

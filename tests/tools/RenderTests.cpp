@@ -63,7 +63,7 @@ protected:
         processor.setBusesLayout ({ { set }, { set } });
         processor.setParameter (ParameterTable::compressorType, type);
         processor.setParameter (ParameterTable::compressor, comp);
-        processor.timerCallback();
+        processor.switchTypeWithoutWaiting();
         processor.prepareToPlay (rate, blockSize);
         juce::MidiBuffer midi;
         for (int start = 0; start < audio.getNumSamples(); start += blockSize)
