@@ -1,0 +1,64 @@
+-- Reopens what the first session saved, checks that Ardour shows the saved values, and exports
+-- for one check named by the argument (compare.lua compares):
+--   restore     the export equals vantrel-render with the settings the first session made
+--   program     a program change makes the shown values follow; the plug-in plays them
+--   automation  an automation ramp of the compressor is followed
+-- One export per process, and the process ends right after it (see host.finish_after_export).
+local host = dofile (os.getenv ("VANTREL_ARDOUR_DIR") .. "/host.lua")
+local step = arg[1]
+
+local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
+backend:set_driver ("10x Speed")
+assert (load_session (host.session_dir, "session"), "cannot reopen the session")
+
+local proc = host.track ():nth_plugin (0)
+assert (not proc:isnil (), "the plug-in is gone from the reopened session")
+local controls = host.controls (proc)
+host.settle ()
+local shown = host.shown (controls)
+host.check (host.same_values (shown, host.settings), "shown after reopening: " .. host.describe (shown))
+
+if step == "restore" then
+	host.export ("reopened")
+
+elseif step == "program" then
+	-- The first program whose values differ from the live ones.
+	local plugin = proc:to_plugininsert ():plugin (0)
+	local before = shown
+	local changed = false
+	for _, preset in ipairs (host.programs (plugin)) do
+		if not changed then
+			plugin:load_preset (preset)
+			host.settle ()
+			shown = host.shown (controls)
+			changed = not host.same_values (shown, before)
+			print ("program \"" .. preset.label .. "\": " .. host.describe (shown))
+		end
+	end
+	host.check (changed, "a program change changes the shown values")
+	host.render (shown, host.work .. "/program.wav")
+	host.export ("program")
+
+elseif step == "automation" then
+	local list = controls.compressor:alist ()
+	list:clear_list ()
+	local points = { { 0, host.ramp_low }, { host.ramp_start, host.ramp_low },
+	                 { host.ramp_start + host.rate, host.ramp_high }, { 60 * host.rate, host.ramp_high } }
+	for _, point in ipairs (points) do
+		list:add (Temporal.timepos_t (point[1]), point[2], false, false)
+	end
+	controls.compressor:set_automation_state (ARDOUR.AutoState.Play)
+
+	local settings = {}
+	for key, value in pairs (host.settings) do settings[key] = value end
+	settings.compressor = host.ramp_low
+	host.render (settings, host.work .. "/low.wav")
+	settings.compressor = host.ramp_high
+	host.render (settings, host.work .. "/high.wav")
+	host.export ("ramp")
+
+else
+	error ("usage: reopen_session.lua restore|program|automation")
+end
+
+host.finish_after_export ()
