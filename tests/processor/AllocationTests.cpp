@@ -33,7 +33,7 @@ using namespace Harness;
 TEST (AudioThread, ProcessBlockAllocatesNothing)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::compressorType, noModelType);
+    processor.setParameter (ParameterTable::compressorType, vcaType);
     processor.timerCallback();
     processor.prepareToPlay (44100.0, 512);
 

@@ -8,9 +8,9 @@
 
 namespace Harness
 {
+constexpr float vcaType = 0.0f;
 constexpr float fetType = 0.5f;
-// Model index 3: no model, ever; the block passes dry.
-constexpr float noModelType = 1.5f;
+constexpr float optoType = 1.0f;
 
 struct Stereo
 {
@@ -76,7 +76,22 @@ inline void prepareReference (OS2Compressor& model, float rate, float comp, floa
     model.updateAll();
 }
 
-inline Stereo runReference (OS2Compressor& model, Stereo signal)
+// Any model prepared as the processor prepares model index `index` (the VCA takes the compressor on
+// slot 3 and the release on slot 2, the others the reverse).
+inline void prepareAsProcessor (FxBase& model, int index, float rate, float compressor, float release, float level)
+{
+    model.setSampleRate (rate);
+    model.setBlockSize (16384);
+    model.reset();
+    model.setParameter (0, 1.0f);
+    model.setParameter (1, 0.0f);
+    model.setParameter (index == 0 ? 3 : 2, compressor);
+    model.setParameter (index == 0 ? 2 : 3, release);
+    model.setParameter (4, level);
+    model.updateAll();
+}
+
+inline Stereo runReference (FxBase& model, Stereo signal)
 {
     for (size_t start = 0; start < signal.size(); start += 4096)
     {

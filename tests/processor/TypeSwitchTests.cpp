@@ -20,19 +20,24 @@ Stereo slice (const Stereo& s, size_t from, size_t to)
     return { { s.left.begin() + (long)from, s.left.begin() + (long)to }, { s.right.begin() + (long)from, s.right.begin() + (long)to } };
 }
 
-TEST (TypeSwitch, CrossFadesFromDryToTheFetModelWhenTheTimerFires)
+TEST (TypeSwitch, CrossFadesFromTheVcaToTheFetModelWhenTheTimerFires)
 {
     const double rate = 48000.0;
     const auto input = music (rate, 12000);
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::compressorType, noModelType);
+    processor.setParameter (ParameterTable::compressorType, vcaType);
+    processor.timerCallback();
     processor.prepareToPlay (rate, 512);
+
+    BossCompressor vca;
+    prepareAsProcessor (vca, 0, (float)rate, 0.2f, 0.5f, 0.5f);
+    const auto outgoing = runReference (vca, input);
 
     processor.setParameter (ParameterTable::compressorType, 1.0f);
     processor.setParameter (ParameterTable::compressorType, fetType);
     EXPECT_TRUE (processor.isTimerRunning()) << "each change restarts the 50 ms timer";
     const auto beforeTimer = run (processor, slice (input, 0, 2048), 512);
-    EXPECT_EQ (beforeTimer.left, slice (input, 0, 2048).left) << "nothing switches before the timer fires";
+    EXPECT_EQ (beforeTimer.left, slice (outgoing, 0, 2048).left) << "nothing switches before the timer fires";
 
     processor.timerCallback();
     EXPECT_FALSE (processor.isTimerRunning());
@@ -40,61 +45,60 @@ TEST (TypeSwitch, CrossFadesFromDryToTheFetModelWhenTheTimerFires)
 
     const auto rest = slice (input, 2048, input.size());
     const auto output = run (processor, rest, 512);
-    OS2Compressor reference;
-    prepareReference (reference, (float)rate, 0.2f, 0.5f, 0.5f);
-    const auto wet = runReference (reference, rest);
+    OS2Compressor fet;
+    prepareAsProcessor (fet, 1, (float)rate, 0.2f, 0.5f, 0.5f);
+    const auto incoming = runReference (fet, rest);
+    const auto fadingOut = slice (outgoing, 2048, input.size());
     for (size_t i = 0; i < rest.size(); ++i)
     {
         const float oldShare = std::max (0.0f, 1.0f - (float)(i + 1) / 2048.0f);
-        ASSERT_NEAR (output.left[i], (1.0f - oldShare) * wet.left[i] + oldShare * rest.left[i], 2e-6f) << i;
-        ASSERT_NEAR (output.right[i], (1.0f - oldShare) * wet.right[i] + oldShare * rest.right[i], 2e-6f) << i;
+        ASSERT_NEAR (output.left[i], (1.0f - oldShare) * incoming.left[i] + oldShare * fadingOut.left[i], 2e-6f) << i;
+        ASSERT_NEAR (output.right[i], (1.0f - oldShare) * incoming.right[i] + oldShare * fadingOut.right[i], 2e-6f) << i;
         if (i >= 2047)
         {
-            ASSERT_EQ (output.left[i], wet.left[i]) << i;
-            ASSERT_EQ (output.right[i], wet.right[i]) << i;
+            ASSERT_EQ (output.left[i], incoming.left[i]) << i;
+            ASSERT_EQ (output.right[i], incoming.right[i]) << i;
         }
     }
     EXPECT_EQ (processor.getActiveType(), 1);
 }
 
-TEST (TypeSwitch, NoModelTypeFadesToDryAndThenPassesUnprocessed)
+// Values a host or an old document may send beyond the control's range.
+TEST (TypeSwitch, TypeValuesBeyondTheRangeSelectTheNearestModel)
 {
-    const double rate = 44100.0;
     VantrelTR8140AudioProcessor processor;
     processor.setParameter (ParameterTable::compressorType, fetType);
-    processor.prepareToPlay (rate, 512);
-    run (processor, music (rate, 4096), 512);
-
-    setType (processor, noModelType);
-    const auto input = music (rate, 8192);
-    const auto output = run (processor, input, 512);
-    EXPECT_NE (slice (output, 0, 2048).left, slice (input, 0, 2048).left);
-    EXPECT_EQ (slice (output, 2047, 8192).left, slice (input, 2047, 8192).left);
-    EXPECT_EQ (slice (output, 2047, 8192).right, slice (input, 2047, 8192).right);
-    EXPECT_EQ (processor.getActiveType(), 3);
+    processor.prepareToPlay (44100.0, 512);
+    for (auto [type, model] : { std::pair { 1.5f, 2 }, std::pair { -0.4f, 0 }, std::pair { 7.0f, 2 } })
+    {
+        setType (processor, type);
+        run (processor, music (44100.0, 4096), 512);
+        EXPECT_EQ (processor.getActiveType(), model) << type;
+        EXPECT_FALSE (processor.isCrossfading()) << type;
+    }
 }
 
 TEST (TypeSwitch, ANewChangeDuringAFadeRestartsItFromThePlayingModel)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::compressorType, noModelType);
+    processor.setParameter (ParameterTable::compressorType, vcaType);
     processor.prepareToPlay (44100.0, 512);
     setType (processor, fetType);
     run (processor, Stereo (1000), 500);
     EXPECT_TRUE (processor.isCrossfading());
-    EXPECT_EQ (processor.getActiveType(), 3);
+    EXPECT_EQ (processor.getActiveType(), 0);
 
-    setType (processor, 2.0f);
+    setType (processor, optoType);
     run (processor, Stereo (1), 1);
-    EXPECT_EQ (processor.getTargetType(), 4);
-    EXPECT_EQ (processor.getActiveType(), 3);
+    EXPECT_EQ (processor.getTargetType(), 2);
+    EXPECT_EQ (processor.getActiveType(), 0);
     EXPECT_NEAR (processor.getFadeGain(), 1.0f - 1.0f / 2048.0f, 1e-6f) << "the fade starts over";
 }
 
 TEST (TypeSwitch, FadeThatStartsWhileBypassedWaitsForTheEffectToComeOn)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::compressorType, noModelType);
+    processor.setParameter (ParameterTable::compressorType, vcaType);
     processor.setParameter (ParameterTable::onBypass, 0.0f);
     processor.prepareToPlay (44100.0, 512);
     setType (processor, fetType);
@@ -113,7 +117,7 @@ TEST (TypeSwitch, FadeThatStartsWhileBypassedWaitsForTheEffectToComeOn)
 TEST (TypeSwitch, ChangeOffTheMessageThreadSwitchesFiftyMillisecondsLater)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::compressorType, noModelType);
+    processor.setParameter (ParameterTable::compressorType, vcaType);
     processor.timerCallback();
     processor.prepareToPlay (44100.0, 64);
 
@@ -123,7 +127,7 @@ TEST (TypeSwitch, ChangeOffTheMessageThreadSwitchesFiftyMillisecondsLater)
     EXPECT_FALSE (processor.isTimerRunning());
 
     bool switched = false;
-    // Blocks of the dry type cost next to nothing: bound the loop by time, not by count.
+    // Bound the loop by time, not by count: the blocks' cost varies with the machine.
     while (!switched && juce::Time::getMillisecondCounter() - changeEarliest < 5000)
     {
         run (processor, Stereo (64), 64);
