@@ -157,6 +157,8 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 {
     if (!prepared.load() || buffer.getNumChannels() < 1)
         return;
+    // Flush-to-zero for the whole block: the models set it too, the mixes and ramps here need it as well.
+    const juce::ScopedNoDenormals noDenormals;
 
     const int n = buffer.getNumSamples();
     const bool stereoIn = getTotalNumInputChannels() > 1;

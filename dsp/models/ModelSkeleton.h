@@ -4,6 +4,8 @@
 #include "dsp/RampLength.h"
 #include "dsp/models/OversamplingFilter.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -202,6 +204,9 @@ private:
             setBlockSize (n);
         if (n <= 0 || engageState == Bypassed)
             return;
+        // Decaying states (a release after long silence) would otherwise go subnormal and cost many
+        // times a normal step; every caller gets flush-to-zero, the processor and the tools alike.
+        const juce::ScopedNoDenormals noDenormals;
         if (engageState == Engaged)
         {
             runCore<stereo> (left, right, n);
