@@ -10,14 +10,15 @@ namespace
 {
 using namespace BenchFixture;
 
-// Up-sampling, a circuit that does nothing, down-sampling: the floor under every model.
-class BareFrame final : public ModelSkeleton<BareFrame>
+// Up-sampling, a circuit that does nothing, down-sampling: the floor under every model. The plain
+// filters (the reference the targets are set against), or the models' own vector form.
+template <class Oversampler> class BareFrame final : public ModelSkeleton<BareFrame<Oversampler>, Oversampler>
 {
 public:
-    BareFrame() { initialiseModel(); }
+    BareFrame() { this->initialiseModel(); }
 
 private:
-    friend class ModelSkeleton<BareFrame>;
+    friend class ModelSkeleton<BareFrame<Oversampler>, Oversampler>;
     void setCircuitSampleRate (float) { }
     void clearCircuitState() { }
     void initCircuitCoefficients() { }
@@ -90,7 +91,8 @@ void runProcessor (benchmark::State& state, bool silent)
 
 void processor (benchmark::State& state) { runProcessor (state, false); }
 void processorSilence (benchmark::State& state) { runProcessor (state, true); }
-void bareFrame (benchmark::State& state) { modelAlone<BareFrame> (state, false); }
+void bareFrame (benchmark::State& state) { modelAlone<BareFrame<PlainOversampler>> (state, false); }
+void bareFrameVector (benchmark::State& state) { modelAlone<BareFrame<VectorOversampler>> (state, false); }
 void fet (benchmark::State& state) { modelAlone<OS2Compressor> (state, false); }
 void fetSilence (benchmark::State& state) { modelAlone<OS2Compressor> (state, true); }
 void vca (benchmark::State& state) { modelAlone<BossCompressor> (state, false); }
@@ -98,6 +100,7 @@ void opto (benchmark::State& state) { modelAlone<DODCompressor> (state, false); 
 } // namespace
 
 BENCHMARK (bareFrame)->Arg (64)->Arg (512);
+BENCHMARK (bareFrameVector)->Arg (64)->Arg (512);
 BENCHMARK (fet)->Arg (64)->Arg (512);
 BENCHMARK (fetSilence)->Arg (64)->Arg (512);
 BENCHMARK (vca)->Arg (64)->Arg (512);

@@ -1,5 +1,6 @@
 #include "bench/BenchFixture.h"
 #include "dsp/models/BossCompressor.h"
+#include "dsp/models/OS2Compressor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,17 +13,32 @@ using namespace BenchFixture;
 void vcaSolverIterations (benchmark::State& state)
 {
     BossCompressor model;
-    prepare (model, (float) state.range (0) / 100.0f);
+    prepare (model, (float)state.range (0) / 100.0f);
     model.getDetector().resetSolverStats();
     playInLoop (state, model, input (false), 512);
 
     const auto& stats = model.getDetector().getSolverStats();
-    const double solves = (double) std::max (stats.solves, 1LL);
-    state.counters["node_iters_avg"] = (double) stats.nodeIterations / solves;
+    const double solves = (double)std::max (stats.solves, 1LL);
+    state.counters["node_iters_avg"] = (double)stats.nodeIterations / solves;
     state.counters["node_iters_max"] = stats.maxNodeIterations;
-    state.counters["current_iters_avg"] = (double) stats.currentIterations / solves;
+    state.counters["current_iters_avg"] = (double)stats.currentIterations / solves;
     state.counters["current_iters_max"] = stats.maxCurrentIterations;
+}
+// The FET model likewise, with its rectifier's Newton iterations per solve.
+void fetSolverIterations (benchmark::State& state)
+{
+    OS2Compressor model;
+    prepare (model, 0.5f);
+    model.setParameter (2, (float)state.range (0) / 100.0f);
+    model.updateAll();
+    const auto& rectifier = model.getRectifier();
+    const auto solvesBefore = rectifier.solves, iterationsBefore = rectifier.totalIterations;
+    playInLoop (state, model, input (false), 512);
+    const double solves = (double)std::max (rectifier.solves - solvesBefore, 1LL);
+    state.counters["iters_avg"] = (double)(rectifier.totalIterations - iterationsBefore) / solves;
+    state.counters["iters_max"] = rectifier.peakIterations;
 }
 } // namespace
 
+BENCHMARK (fetSolverIterations)->Arg (0)->Arg (50)->Arg (100);
 BENCHMARK (vcaSolverIterations)->Arg (0)->Arg (50)->Arg (100);

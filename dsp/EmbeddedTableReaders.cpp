@@ -1,5 +1,7 @@
 #include "dsp/EmbeddedTableReaders.h"
 
+#include <vector>
+
 #if VANTREL_HAS_RESOURCES
 #include "BinaryData.h"
 #endif
@@ -21,6 +23,23 @@ struct EmbeddedBlob
     }
 };
 
+// A blob's values decoded once, then only read.
+struct DecodedTable
+{
+    TableBlobHeader header;
+    std::vector<float> values;
+
+    explicit DecodedTable (const EmbeddedBlob& blob)
+    {
+        if (const auto h = readTableBlobHeader (blob.data, blob.sizeBytes); h && h->numValues > 0)
+        {
+            header = *h;
+            values.resize ((size_t)h->numValues);
+            copyTableBlobValues (blob.data, blob.sizeBytes, h->numValues, values.data());
+        }
+    }
+};
+
 #if VANTREL_HAS_RESOURCES
 const EmbeddedBlob transistorB { "TransistorB", VantrelData::TransistorBOutput_dat, (size_t)VantrelData::TransistorBOutput_datSize };
 const EmbeddedBlob transistorC { "TransistorC", VantrelData::TransistorCOutput_dat, (size_t)VantrelData::TransistorCOutput_datSize };
@@ -30,25 +49,58 @@ const EmbeddedBlob transistorB { "TransistorB", nullptr, 0 };
 const EmbeddedBlob transistorC { "TransistorC", nullptr, 0 };
 const EmbeddedBlob lampDriver { "TABBD", nullptr, 0 };
 #endif
+
+// Function-local statics: built on first use (thread-safe), so constructing a processor costs nothing.
+const DecodedTable& decodedTransistorB()
+{
+    static const DecodedTable table (transistorB);
+    return table;
+}
+
+const DecodedTable& decodedTransistorC()
+{
+    static const DecodedTable table (transistorC);
+    return table;
+}
+
+const DecodedTable& decodedLampDriver()
+{
+    static const DecodedTable table (lampDriver);
+    return table;
+}
+
+bool share (TableBuffers& table, const EmbeddedBlob& blob, const DecodedTable& decoded, const juce::String& name, int inputs)
+{
+    return blob.isNamed (name) && table.shareValues (name, decoded.header, decoded.values.data(), inputs);
+}
 } // namespace
 
-bool BossTransistorBTableReader::loadTable (juce::String name, float* destination)
+bool BossTransistorBTableReader::setTable (const juce::String& name, bool probeOnly)
 {
-    return transistorB.isNamed (name) && loadFromBlob (name, transistorB.data, transistorB.sizeBytes, destination);
+    table.tableName = name;
+    return table.setTable (probeOnly, readTableSize(), 1, false);
 }
+
+bool BossTransistorBTableReader::loadTable (juce::String name, float*) { return share (table, transistorB, decodedTransistorB(), name, 1); }
 
 int BossTransistorBTableReader::readTableSize() { return transistorB.isNamed (table.tableName) ? transistorB.numValues() : 0; }
 
-bool BossTransistorCTableReader::loadTable (juce::String name, float* destination)
+bool BossTransistorCTableReader::setTable (const juce::String& name, bool probeOnly)
 {
-    return transistorC.isNamed (name) && loadFromBlob (name, transistorC.data, transistorC.sizeBytes, destination);
+    table.tableName = name;
+    return table.setTable (probeOnly, readTableSize(), 1, false);
 }
+
+bool BossTransistorCTableReader::loadTable (juce::String name, float*) { return share (table, transistorC, decodedTransistorC(), name, 1); }
 
 int BossTransistorCTableReader::readTableSize() { return transistorC.isNamed (table.tableName) ? transistorC.numValues() : 0; }
 
-bool DODTABBDTableReader::loadTable (juce::String name, float* destination)
+bool DODTABBDTableReader::setTable (const juce::String& name, bool probeOnly)
 {
-    return lampDriver.isNamed (name) && loadFromBlob (name, lampDriver.data, lampDriver.sizeBytes, destination);
+    table.tableName = name;
+    return table.setTable (probeOnly, readTableSize(), 2, false);
 }
+
+bool DODTABBDTableReader::loadTable (juce::String name, float*) { return share (table, lampDriver, decodedLampDriver(), name, 2); }
 
 int DODTABBDTableReader::readTableSize() { return lampDriver.isNamed (table.tableName) ? lampDriver.numValues() : 0; }

@@ -3,11 +3,14 @@
 #include "dsp/NL1TableReader.h"
 #include "dsp/NL1TableReaderB.h"
 
-// Readers bound to the tables embedded in the plug-in; each knows only its own table name.
+// Readers bound to the tables embedded in the plug-in; each knows only its own table name. The values
+// are decoded once per process, on the first set-up that needs them, and read by every instance: they
+// never change, so sharing needs no lock, and no instance holds a copy.
 
 class BossTransistorBTableReader final : public NL1TableReader
 {
 public:
+    bool setTable (const juce::String& name, bool probeOnly) override;
     bool loadTable (juce::String name, float* destination) override;
     int readTableSize() override;
 };
@@ -15,6 +18,7 @@ public:
 class BossTransistorCTableReader final : public NL1TableReader
 {
 public:
+    bool setTable (const juce::String& name, bool probeOnly) override;
     bool loadTable (juce::String name, float* destination) override;
     int readTableSize() override;
 };
@@ -22,6 +26,7 @@ public:
 class DODTABBDTableReader final : public NL1TableReaderB
 {
 public:
+    bool setTable (const juce::String& name, bool probeOnly) override;
     bool loadTable (juce::String name, float* destination) override;
     int readTableSize() override;
 };

@@ -28,14 +28,14 @@ void TableBuffers::allocateOnce (int size)
     bufferB = std::make_unique<float[]> ((size_t)size);
 }
 
-bool TableBuffers::setTable (bool probeOnly, int size, int inputs)
+bool TableBuffers::setTable (bool probeOnly, int size, int inputs, bool ownBuffers)
 {
     numValues = size;
 
     if (size >= 1)
     {
         available = true;
-        if (!probeOnly)
+        if (!probeOnly && ownBuffers)
             allocateOnce (size);
         return true;
     }
@@ -72,7 +72,7 @@ void TableBuffers::swap()
 {
     if (!ready)
         return;
-    activeTable = loadDestination();
+    activeTable = sharedValues != nullptr ? sharedValues : loadDestination();
     ready = false;
     loadIntoA = !loadIntoA;
 }
@@ -95,6 +95,19 @@ bool TableBuffers::loadFromMemory (const juce::String& name, const void* data, s
 
     setGeometry (header->pointsPerAxis, header->numValues, header->inputMinimum, header->inputMaximum);
     copyTableBlobValues (data, sizeBytes, numValues, destination);
+    return true;
+}
+
+bool TableBuffers::shareValues (const juce::String& name, const TableBlobHeader& header, const float* values, int inputs)
+{
+    const auto points = (juce::int64)header.pointsPerAxis;
+    const auto expectedValues = inputs == 1 ? points : points * points;
+    if (values == nullptr || header.fileName != name + TableBlobFormat::fileNameSuffix || header.zeroField != 0.0f || points < 2
+        || header.numValues != expectedValues || !(header.inputMaximum > header.inputMinimum))
+        return false;
+
+    setGeometry (header.pointsPerAxis, header.numValues, header.inputMinimum, header.inputMaximum);
+    sharedValues = values;
     return true;
 }
 

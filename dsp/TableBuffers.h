@@ -29,9 +29,12 @@ struct TableBuffers
     float preparedRate = -1.0f;
     bool ready = false;
     const float* activeTable = nullptr;
+    // Values owned elsewhere (immutable, shared by every reader of the table); the next swap activates them.
+    const float* sharedValues = nullptr;
 
     // After the table name is stored: size is the table's number of values as its source reports it; inputs is 1 or 2.
-    bool setTable (bool probeOnly, int size, int inputs);
+    // A reader whose values are shared (shareValues) passes ownBuffers false and allocates none.
+    bool setTable (bool probeOnly, int size, int inputs, bool ownBuffers = true);
 
     float* loadDestination() const { return loadIntoA ? bufferA.get() : bufferB.get(); }
 
@@ -45,6 +48,10 @@ struct TableBuffers
     bool loadFromMemory (const juce::String& name, const void* data, size_t sizeBytes, float* destination, int inputs, bool checkKind);
 
     bool loadFromFile (const juce::String& name, float* destination, int inputs);
+
+    // Validates a decoded table as loadFromMemory validates a blob, takes its geometry and points the
+    // reader at its values instead of copying them.
+    bool shareValues (const juce::String& name, const TableBlobHeader& header, const float* values, int inputs);
     static int readSizeFromFile (const juce::String& name);
 
 private:

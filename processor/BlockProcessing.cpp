@@ -13,6 +13,10 @@ constexpr int minimumWorkLength = 16384;
 // The VCA model takes the compressor on slot 3 and the release on slot 2; the others the reverse.
 int compressorSlot (int modelIndex) { return modelIndex == 0 ? 3 : 2; }
 int releaseSlot (int modelIndex) { return modelIndex == 0 ? 2 : 3; }
+
+// A type value beyond the control's range (a host or an old document may send one) selects the
+// nearest model, so some model always plays.
+int modelForType (float typeValue) { return std::clamp (ParameterTable::modelIndexForType (typeValue), 0, 2); }
 } // namespace
 
 ModuleModel* VantrelTR8140AudioProcessor::getModel (int modelIndex) const
@@ -58,7 +62,7 @@ void VantrelTR8140AudioProcessor::initialiseModels()
     rampPosition = rampLength;
     wetGain = rampTarget = lastOn ? 1.0f : 0.0f;
 
-    const int type = ParameterTable::modelIndexForType (currentValues[ParameterTable::compressorType].load());
+    const int type = modelForType (currentValues[ParameterTable::compressorType].load());
     crossfading = false;
     fadeGain = 1.0f;
     fadeStep = 0.0f;
@@ -109,7 +113,7 @@ void VantrelTR8140AudioProcessor::pollTypeSwitch (int numSamples)
 
 void VantrelTR8140AudioProcessor::switchType()
 {
-    const int type = ParameterTable::modelIndexForType (currentValues[ParameterTable::compressorType].load());
+    const int type = modelForType (currentValues[ParameterTable::compressorType].load());
     if (type == targetType)
         return;
 
@@ -117,25 +121,22 @@ void VantrelTR8140AudioProcessor::switchType()
     targetType = type;
     fadeGain = 1.0f;
     fadeStep = (0.0f - 1.0f) * (1.0f / (float)rampLength);
-    if (auto* model = getModel (type))
-    {
-        model->reset();
-        model->updateAll();
-    }
+    auto* model = models[(size_t)type];
+    model->reset();
+    model->updateAll();
     crossfading = true;
 }
 
 void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, int selectedModel)
 {
-    auto* selected = getModel (selectedModel);
+    auto* selected = models[(size_t)selectedModel];
 
     const bool link = values[ParameterTable::linkOn] > 0.0f;
     if (link != lastLink)
     {
         for (auto* model : models)
             model->setParameter (1, link ? 1.0f : 0.0f);
-        if (selected != nullptr)
-            selected->parameterChanged (1);
+        selected->parameterChanged (1);
         lastLink = link;
     }
 
@@ -145,8 +146,7 @@ void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, 
             return;
         for (int index = 0; index < (int)models.size(); ++index)
             models[(size_t)index]->setParameter (slotFor (index), value);
-        if (selected != nullptr)
-            selected->parameterChanged (slotFor (selectedModel));
+        selected->parameterChanged (slotFor (selectedModel));
         last = value;
     };
     forward (values[ParameterTable::compressor], lastCompressor, compressorSlot);
@@ -158,6 +158,8 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 {
     if (!prepared.load() || buffer.getNumChannels() < 1)
         return;
+    // Flush-to-zero for the whole block: the models set it too, the mixes and ramps here need it as well.
+    const juce::ScopedNoDenormals noDenormals;
 
     const int n = buffer.getNumSamples();
     const bool stereoIn = getTotalNumInputChannels() > 1;
@@ -237,9 +239,7 @@ bool VantrelTR8140AudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& 
 
 void VantrelTR8140AudioProcessor::runModel (int modelIndex, float* left, float* right, int numSamples)
 {
-    auto* model = getModel (modelIndex);
-    if (model == nullptr)
-        return;
+    auto* model = models[(size_t)modelIndex];
     if (right != nullptr)
         model->processStereo (left, right, numSamples);
     else

@@ -49,9 +49,9 @@ void BossCompressor::initCircuitCoefficients()
 
 void BossCompressor::updateCircuit()
 {
-    blocking.setCutoff (10.0f);
-    smoothing.setCutoff (1061.033f);
-    outputFilter.setCutoff (53.052f);
+    blocking.setCutoff (blockingHz);
+    smoothing.setCutoff ((float)(1.0 / (2.0 * juce::MathConstants<double>::pi * smoothingOhms * smoothingFarads)));
+    outputFilter.setCutoff (outputBlockingHz);
     preVcaFilter.update();
     detector.setRelease (releaseValue);
     detector.setSustain (compressionTaper (sustainValue));

@@ -16,6 +16,13 @@ public:
     // Settling steps of the silent circuit after each preparation: at least 3000, and never less time
     // than 3000 steps take at 88.2 kHz, so that high rates settle as fully.
     static constexpr int minimumWarmupSteps = 3000;
+
+    // Corner frequencies of the circuit's RC sections: the input's DC block, the VCA output's smoothing
+    // (15 kOhm into 10 nF: 1061.033 Hz) and the output's DC block (a 3 ms section, 53.052 Hz as designed).
+    static constexpr float blockingHz = 10.0f;
+    static constexpr double smoothingOhms = 15000.0;
+    static constexpr double smoothingFarads = 10e-9;
+    static constexpr float outputBlockingHz = 53.052f;
     static constexpr double warmupReferenceRate = 88200.0;
 
     BossCompressor();
@@ -110,7 +117,7 @@ private:
     OnePoleV2 blocking;
     BossPreVCAFilter preVcaFilter;
     const TanhTable& tanhTable = TanhTable::shared();
-    double vcaCurrent[2] = { 9.486270598577127e-06, 9.486270598577127e-06 };
+    double vcaCurrent[2] = { BossTransistorRectifier::quiescentControlAmps, BossTransistorRectifier::quiescentControlAmps };
     OnePoleV2 smoothing;
     BossTransistorRectifier detector;
     OnePoleV2 outputFilter;
@@ -119,5 +126,5 @@ private:
     int warmupCounter = 0;
     int warmupSteps = minimumWarmupSteps;
     int warmupsRun = 0;
-    double warmupVcaCurrent[2] = { 9.486270598577127e-06, 9.486270598577127e-06 };
+    double warmupVcaCurrent[2] = { BossTransistorRectifier::quiescentControlAmps, BossTransistorRectifier::quiescentControlAmps };
 };

@@ -18,6 +18,20 @@ public:
         int maxCurrentIterations = 0;
     };
 
+    // Detector components. E(v) stands for exp (junctionSlopePerVolt v), 1 / 25 mV.
+    static constexpr double junctionSlopePerVolt = 40.0;
+    static constexpr double nodeFarads = 10e-9; // each of the two diode nodes
+    static constexpr double storageFarads = 10e-6; // the storage node
+    static constexpr double nodeLeakSiemens = 1e-6; // 1 MOhm from each diode node to ground
+    static constexpr double diodeSaturationAmps = 2.52e-9; // the diode into each node
+    static constexpr double diodeSlopeVolts = 1.752 * 0.025; // emission coefficient x thermal voltage
+    static constexpr double transistorSaturationAmps = 5.42e-14;
+    static constexpr double forwardBeta = 300.0;
+    static constexpr double reverseBeta = 11.9;
+    static constexpr double supplyVolts = 9.0; // the release resistance charges the storage node towards it
+    // Control current of the quiescent circuit, until the first warm-up replaces it.
+    static constexpr double quiescentControlAmps = 9.486270598577127e-06;
+
     BossTransistorRectifier();
 
     void setSampleRate (float rate) override;
@@ -58,7 +72,7 @@ public:
     }
 
     double getControlCurrent (int channel) const { return channels[channel].controlCurrent; }
-    double getStorageVolts (int channel) const { return channels[channel].s3; }
+    double getStorageVolts (int channel) const { return channels[channel].storageNodeVolts; }
     float getSustainOhms() const { return sustainCurrentOhms; }
     int getSustainRampLength() const { return sustainRampLength; }
     double getReleaseConductance() const { return releaseConductance; }
@@ -72,10 +86,11 @@ public:
     }
 
 private:
+    // Node 1 follows the collector curve's voltage, node 2 the emitter curve's; node 3 stores.
     struct ChannelState
     {
-        double previousInput1, previousInput2;
-        double s1, s2, s3;
+        double previousCollectorInput, previousEmitterInput;
+        double collectorNodeVolts, emitterNodeVolts, storageNodeVolts;
         double controlCurrent;
     };
 
@@ -92,7 +107,7 @@ private:
 
     // Two channels in the two lanes of a vector register; each lane iterates exactly as it would alone.
     using Lanes = double __attribute__ ((vector_size (16)));
-    void solve (Lanes x1, Lanes x2);
+    void solve (Lanes collectorInput, Lanes emitterInput);
 
     BossTransistorBTableReader collectorCurve;
     BossTransistorCTableReader emitterCurve;
@@ -106,16 +121,22 @@ private:
 
     ChannelState channels[2];
     // The quiescent circuit, until the first warm-up replaces it.
-    ChannelState snapshot[2] = { { 6.810131639502825, 2.1971681542248795, -0.00013831935706420844, 0.00013886081889551166,
-                                   8.999999989945133, 9.486270598577127e-06 },
-                                 { 6.810131639502825, 2.1971681542248795, -0.00013831935706420844, 0.00013886081889551166,
-                                   8.999999989945133, 9.486270598577127e-06 } };
+    static constexpr ChannelState quiescent { 6.810131639502825,      2.1971681542248795, -0.00013831935706420844,
+                                              0.00013886081889551166, 8.999999989945133,  quiescentControlAmps };
+    ChannelState snapshot[2] = { quiescent, quiescent };
 
-    double g1 = 0.0, d1 = 0.0, j1 = 0.0, e1 = 0.0, dd1 = 0.0, dj1 = 0.0, de1 = 0.0;
-    double q3 = 0.0, e3 = 0.0, dq3 = 0.0, de3 = 0.0, dq3x = 0.0, de3x = 0.0;
-    double storageStep = 0.0; // c3 = h / 1e-5
+    // The node equations' coefficients for one oversampled step h: currents times h / C of their node.
+    // Diode nodes (h / nodeFarads):
+    double nodeLeak = 0.0; // nodeLeakSiemens: conductance to ground
+    double diodeAmps = 0.0; // diodeSaturationAmps: the diode from the node's input
+    double forwardLeakAmps = 0.0; // transistorSaturationAmps / forwardBeta: base current to ground
+    double reverseLeakAmps = 0.0; // transistorSaturationAmps / reverseBeta: base current to the storage node
+    // Storage node (h / storageFarads):
+    double collectorAmps = 0.0; // transistorSaturationAmps: the collector current that discharges it
+    double storageLeakAmps = 0.0; // transistorSaturationAmps / reverseBeta
+    double storageStep = 0.0; // h / storageFarads itself
     double releaseConductance = 0.0;
-    double r3 = 0.0;
+    double releaseStep = 0.0; // releaseConductance h / storageFarads
 
     SolverStats stats;
 };

@@ -44,7 +44,7 @@ void DODCompressor::updateCircuit()
     }
     detector.setRelease (releaseValue);
     detector.update();
-    outputFilter.setCutoff (31.830988f);
+    outputFilter.setCutoff ((float)(1.0 / (2.0 * juce::MathConstants<double>::pi * outputOhms * outputFarads)));
 }
 
 void DODCompressor::setCircuitParameter (int slot, float value)

@@ -16,6 +16,10 @@ public:
 
     void update() override { }
 
+    // The output's DC block: 5 kOhm into 1 uF, 31.830988 Hz.
+    static constexpr double outputOhms = 5000.0;
+    static constexpr double outputFarads = 1e-6;
+
     // Comp slot mapping: 522 kOhm at 0 down to 22 kOhm at 1.
     static float compOhmsForValue (float value);
 

@@ -4,6 +4,8 @@
 #include "dsp/RampLength.h"
 #include "dsp/models/OversamplingFilter.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -25,8 +27,9 @@
 // and may hide beginBlock() / endBlock() to hold solver state in locals for a block. The hooks may be
 // private when the model befriends ModelSkeleton<Model>.
 // blockLinked is the link flag as it was when the block started. The concrete model's constructor
-// builds its components and then calls initialiseModel().
-template <class Circuit> class ModelSkeleton : public ModuleModel
+// builds its components and then calls initialiseModel(). Oversampler is the form of the 2x filters:
+// the plain one (PlainOversampler) or the vector form that computes the same bits faster.
+template <class Circuit, class Oversampler = VectorOversampler> class ModelSkeleton : public ModuleModel
 {
 public:
     enum EngageState
@@ -145,10 +148,7 @@ public:
 
     void clearState() override
     {
-        upLeft.clear();
-        upRight.clear();
-        downLeft.clear();
-        downRight.clear();
+        oversampler.clear();
         circuit().clearCircuitState();
     }
 
@@ -202,6 +202,9 @@ private:
             setBlockSize (n);
         if (n <= 0 || engageState == Bypassed)
             return;
+        // Decaying states (a release after long silence) would otherwise go subnormal and cost many
+        // times a normal step; every caller gets flush-to-zero, the processor and the tools alike.
+        const juce::ScopedNoDenormals noDenormals;
         if (engageState == Engaged)
         {
             runCore<stereo> (left, right, n);
@@ -276,27 +279,26 @@ private:
             const float level = stepLevel();
             if constexpr (stereo)
             {
-                double l = upLeft.step ((double)(left[i] * 2.0f));
-                double r = upRight.step ((double)(right[i] * 2.0f));
+                double l, r;
+                oversampler.upStereo ((double)(left[i] * 2.0f), (double)(right[i] * 2.0f), l, r);
                 c.processCircuitStereo (l, r);
-                left[i] = c.outputSample (downLeft.step (l), level);
-                right[i] = c.outputSample (downRight.step (r), level);
+                oversampler.downStereo (l, r);
+                left[i] = c.outputSample (l, level);
+                right[i] = c.outputSample (r, level);
 
-                l = upLeft.step (0.0);
-                r = upRight.step (0.0);
+                oversampler.upStereoZero (l, r);
                 c.processCircuitStereo (l, r);
-                downLeft.step (l);
-                downRight.step (r);
+                oversampler.downStereo (l, r);
             }
             else
             {
-                double x = upLeft.step ((double)(left[i] * 2.0f));
+                double x = oversampler.upMono ((double)(left[i] * 2.0f));
                 c.processCircuitMono (x);
-                left[i] = c.outputSample (downLeft.step (x), level);
+                left[i] = c.outputSample (oversampler.downMono (x), level);
 
-                x = upLeft.step (0.0);
+                x = oversampler.upMonoZero();
                 c.processCircuitMono (x);
-                downLeft.step (x);
+                oversampler.downMono (x);
             }
         }
         c.endBlock();
@@ -323,5 +325,5 @@ private:
     std::unique_ptr<float[]> dryLeft;
     std::unique_ptr<float[]> dryRight;
 
-    OversamplingFilter upLeft, upRight, downLeft, downRight;
+    Oversampler oversampler;
 };

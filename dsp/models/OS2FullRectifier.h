@@ -17,6 +17,11 @@ public:
     // +-9 V swing and only stops a solve that cannot converge.
     static constexpr int maxIterations = 1000;
 
+    // Newton's convergence here is quadratic (the iteration matrix is the exact Jacobian): the next step
+    // would be about curvature x step^2, with the diode law's curvature 25 / 2 per volt. A step of at most
+    // 1e-7 V leaves about 1e-13 V to go, within the 1e-12 V a confirming step would have allowed.
+    static constexpr double quadraticStopVolts = 1e-7;
+
     OS2FullRectifier()
     {
         OS2FullRectifier::setSampleRate (44100.0f);
@@ -107,8 +112,10 @@ public:
     double getTimeStepFactor() const { return timeStepFactor; }
 
     float releaseSetting = 0.0f;
-    // Largest iteration count any solve has needed; for checking the bound.
+    // Largest iteration count any solve has needed, for checking the bound; solves and their iterations.
     int peakIterations = 0;
+    long long solves = 0;
+    long long totalIterations = 0;
 
     static constexpr double capacitorFarads = 5e-6;
     static constexpr double chargeSiemens = 0.0006666666666666666; // 1 / 1500 ohm
@@ -157,11 +164,13 @@ private:
             const double stepF = (-k.g * f2 - G1 * f1) * u;
             e -= stepE;
             f -= stepF;
-            done = !(std::max (std::abs (stepE), std::abs (stepF)) > 1e-12);
+            done = !(std::max (std::abs (stepE), std::abs (stepF)) > quadraticStopVolts);
+            ++iterations;
         }
 
         double x, e, f, eOld, up, down;
         bool done = false;
+        int iterations = 0;
     };
 
     void finish (const Channel& channel, int index, int iterations)
@@ -169,6 +178,8 @@ private:
         capacitorVolts[index] = channel.e;
         nodeVolts[index] = channel.f;
         peakIterations = std::max (peakIterations, iterations);
+        ++solves;
+        totalIterations += channel.iterations;
     }
 
     double capacitorVolts[2] {};

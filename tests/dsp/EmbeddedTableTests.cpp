@@ -201,4 +201,31 @@ TEST (EmbeddedTables, ReadersServeTheEmbeddedTables)
     lamp.lookupMono (u, v);
     EXPECT_EQ (u, (double)lampMaximumAmps);
 }
+// The tables never change once decoded: every reader of one table reads the same values, so eight
+// instances of a model hold no eight copies.
+TEST (EmbeddedTables, EveryReaderOfATableSharesOneCopy)
+{
+    DODTABBDTableReader first, second;
+    for (auto* reader : { &first, &second })
+    {
+        reader->setSampleRate (reader == &first ? 88200.0f : 192000.0f);
+        ASSERT_TRUE (reader->setTable ("TABBD", false));
+        reader->setOversamplingExponent (0);
+        reader->update();
+        reader->swapTable();
+    }
+    ASSERT_NE (first.getActiveTable(), nullptr);
+    EXPECT_EQ (first.getActiveTable(), second.getActiveTable());
+    EXPECT_EQ (first.getActiveTable()[0], valuesOf (lampDriver)[0]);
+
+    BossTransistorBTableReader collectors[2];
+    for (auto& reader : collectors)
+    {
+        reader.setSampleRate (96000.0f);
+        reader.setTable ("TransistorB", false);
+        reader.update();
+        reader.swapTable();
+    }
+    EXPECT_EQ (collectors[0].getActiveTable(), collectors[1].getActiveTable());
+}
 } // namespace

@@ -10,7 +10,7 @@
 
 // The FET circuit written plainly, one channel after the other with two library exponentials per
 // Newton iteration: what the production model's faster arithmetic must agree with.
-class ReferenceFet final : public ModelSkeleton<ReferenceFet>
+class ReferenceFet final : public ModelSkeleton<ReferenceFet, PlainOversampler>
 {
 public:
     ReferenceFet()
@@ -20,7 +20,7 @@ public:
     }
 
 private:
-    friend class ModelSkeleton<ReferenceFet>;
+    friend class ModelSkeleton<ReferenceFet, PlainOversampler>;
 
     void setCircuitSampleRate (float rate)
     {

@@ -50,6 +50,45 @@ TEST (Oversampling, FilterResponseMatchesTheEllipticDesign)
     }
 }
 
+// The vector form (channels in lanes, zero taps skipped) computes the plain filters' bits, stereo and
+// mono, and mono leaves the right channel's filters untouched.
+TEST (Oversampling, VectorFormIsBitIdenticalToThePlainFilters)
+{
+    const auto left = noise (20000, 1), right = noise (20000, 2, 1.0f);
+    PlainOversampler plain;
+    VectorOversampler vector;
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        // Stretches of mono between stereo ones.
+        if ((i / 1000) % 3 == 1)
+        {
+            const double x = 2.0 * left[i] + 1e-3 * std::sin ((double)i);
+            ASSERT_EQ (vector.upMono (x), plain.upMono (x)) << i;
+            ASSERT_EQ (vector.downMono (x * 0.7), plain.downMono (x * 0.7)) << i;
+            ASSERT_EQ (vector.upMonoZero(), plain.upMonoZero()) << i;
+            ASSERT_EQ (vector.downMono (-x), plain.downMono (-x)) << i;
+            continue;
+        }
+        double pl, pr, vl, vr;
+        plain.upStereo (left[i], right[i], pl, pr);
+        vector.upStereo (left[i], right[i], vl, vr);
+        ASSERT_EQ (vl, pl) << i;
+        ASSERT_EQ (vr, pr) << i;
+        plain.downStereo (pl, pr);
+        vector.downStereo (vl, vr);
+        ASSERT_EQ (vl, pl) << i;
+        ASSERT_EQ (vr, pr) << i;
+        plain.upStereoZero (pl, pr);
+        vector.upStereoZero (vl, vr);
+        ASSERT_EQ (vl, pl) << i;
+        ASSERT_EQ (vr, pr) << i;
+        plain.downStereo (pl, pr);
+        vector.downStereo (vl, vr);
+        ASSERT_EQ (vl, pl) << i;
+        ASSERT_EQ (vr, pr) << i;
+    }
+}
+
 TEST (Skeleton, SlotsNamesAndDefaults)
 {
     IdentityModel model;

@@ -1,6 +1,7 @@
 #include "dsp/models/BossCompressor.h"
 #include "dsp/models/FastExp40.h"
 #include "tests/dsp/ModelPreparation.h"
+#include "tests/dsp/ResponseMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,30 @@ TEST (VcaTanhTable, ReadsEndsAndInterpolates)
     EXPECT_EQ (table (-1000.0), table.entry (0));
     EXPECT_DOUBLE_EQ (table (0.5 / 1024.0), 0.5 * std::tanh (1.0 / 1024.0));
     EXPECT_NEAR (table (0.3), std::tanh (0.3), 1e-7);
+}
+
+// The network in front of the VCA against its analog prototype (15150 s + 1e6) / (0.3 s^2 + 17180.3 s + 1002000):
+// the bilinear transform without pre-warping maps f to the analog frequency 2 fs tan (pi f / fs).
+TEST (VcaPreFilter, FollowsItsAnalogPrototypeAtTheWarpedFrequency)
+{
+    const double rate = 88200.0;
+    BossPreVCAFilter filter;
+    filter.setSampleRate ((float)rate);
+    filter.reset();
+    filter.update();
+    for (double hz : { 100.0, 1000.0, 5000.0, 20000.0 })
+    {
+        const std::complex<double> s (0.0, 2.0 * rate * std::tan (ResponseMeasure::pi * hz / rate));
+        const auto expected = (15150.0 * s + 1.0e6) / (0.3 * s * s + 17180.3 * s + 1002000.0);
+        const auto measured = ResponseMeasure::gainAt (
+            [&] (double x)
+            {
+                filter.processMono (x);
+                return x;
+            },
+            hz, rate, 60000);
+        EXPECT_LT (std::abs (measured - expected), 1e-6 * std::abs (expected)) << hz << " Hz: " << measured << " against " << expected;
+    }
 }
 
 TEST (VcaModel, SustainAndReleaseMapToTheirResistances)

@@ -79,6 +79,28 @@ TEST_F (PresetFiles, UnreadableFilesLoadNothing)
     }
 }
 
+// The size bound itself: a valid preset padded to exactly the limit loads; one byte more does not.
+TEST_F (PresetFiles, SizeBoundAcceptsExactlyTheLimit)
+{
+    const std::string valid = writePreset ("Valid.vtrp", 0.9f).loadFileAsString().toStdString();
+    const std::string comment = "<!---->";
+    for (auto [extra, result] : { std::pair { 0, PatchLoadResult::PresetLoaded }, std::pair { 1, PatchLoadResult::NotAPatch } })
+    {
+        SCOPED_TRACE (extra);
+        std::string padded = valid;
+        const auto spaces = (size_t)PresetFile::maxFileBytes - valid.size() - comment.size() + (size_t)extra;
+        padded.insert (padded.find ("<moviraPatch"), "<!--" + std::string (spaces, ' ') + "-->");
+        ASSERT_EQ ((juce::int64)padded.size(), PresetFile::maxFileBytes + extra);
+        const auto file = folder.getChildFile ("AtTheLimit.vtrp");
+        ASSERT_TRUE (file.replaceWithData (padded.data(), padded.size()));
+
+        VantrelTR8140AudioProcessor processor;
+        processor.setParameter (ParameterTable::level, 0.4f);
+        EXPECT_EQ (menu.loadPreset (&processor, file.getFullPathName()), result);
+        EXPECT_FLOAT_EQ (processor.getCurrentValue (ParameterTable::level), extra == 0 ? 0.9f : 0.4f);
+    }
+}
+
 TEST_F (PresetFiles, SaveIntoANewFolderWritesAndShowsThePreset)
 {
     folder.deleteRecursively();

@@ -33,7 +33,7 @@ using namespace Harness;
 TEST (AudioThread, ProcessBlockAllocatesNothing)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::compressorType, optoType);
+    processor.setParameter (ParameterTable::compressorType, vcaType);
     processor.switchTypeWithoutWaiting();
     processor.prepareToPlay (44100.0, 512);
 

@@ -46,7 +46,7 @@ TEST (BlockProcessing, RampsAndFadesFollowTheRateTable)
         SCOPED_TRACE (rate);
         VantrelTR8140AudioProcessor processor;
         processor.setParameter (ParameterTable::onBypass, 0.0f);
-        processor.setParameter (ParameterTable::compressorType, optoType);
+        processor.setParameter (ParameterTable::compressorType, vcaType);
         processor.prepareToPlay (rate, 512);
         EXPECT_EQ (processor.getRampLength(), length);
 
@@ -126,7 +126,7 @@ TEST (BlockProcessing, SwitchingOnRampsFromDryToAFreshlyClearedModel)
 
 TEST (BlockProcessing, EffectOffFromTheStartIsBitIdenticalAndCallsNoModel)
 {
-    for (float type : { 0.0f, fetType, optoType })
+    for (float type : { vcaType, fetType, optoType })
     {
         VantrelTR8140AudioProcessor processor;
         processor.setParameter (ParameterTable::onBypass, 0.0f);
@@ -149,7 +149,7 @@ TEST (BlockProcessing, OutputDoesNotDependOnTheBlockSize)
     {
         VantrelTR8140AudioProcessor processor;
         processor.setParameter (ParameterTable::onBypass, 0.0f);
-        processor.setParameter (ParameterTable::compressorType, optoType);
+        processor.setParameter (ParameterTable::compressorType, vcaType);
         processor.prepareToPlay (rate, blockSize);
         // Every ramp starts with the first block and runs across many blocks.
         processor.setParameter (ParameterTable::onBypass, 1.0f);
@@ -173,7 +173,7 @@ TEST (BlockProcessing, BlocksLongerThanTheWorkArraysRunInPieces)
     auto prepared = [&] (VantrelTR8140AudioProcessor& processor)
     {
         processor.setParameter (ParameterTable::onBypass, 0.0f);
-        processor.setParameter (ParameterTable::compressorType, optoType);
+        processor.setParameter (ParameterTable::compressorType, vcaType);
         processor.prepareToPlay (rate, 512);
         processor.setParameter (ParameterTable::onBypass, 1.0f);
         processor.setParameter (ParameterTable::compressor, 0.9f);
@@ -234,7 +234,7 @@ TEST (BlockProcessing, MonoInStereoOutFeedsTheLeftInputToBothOutputs)
 TEST (BlockProcessing, ParameterChangesReachEveryModelButRecomputeOnlyTheSelected)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::compressorType, optoType);
+    processor.setParameter (ParameterTable::compressorType, vcaType);
     processor.prepareToPlay (44100.0, 512);
     auto& fet = fetOf (processor);
     const double targetBefore = fet.getGainStage().getTarget().b0;

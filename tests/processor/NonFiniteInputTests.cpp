@@ -11,6 +11,7 @@ struct Case
     const char* name;
     float badValue;
     bool wholeBlock;
+    int channel = 0;
 };
 
 const Case cases[] = {
@@ -20,6 +21,9 @@ const Case cases[] = {
     { "NaN block", std::numeric_limits<float>::quiet_NaN(), true },
     { "+inf block", std::numeric_limits<float>::infinity(), true },
     { "-inf block", -std::numeric_limits<float>::infinity(), true },
+    // The right channel alone: a check that reads only the left would let these into the states.
+    { "NaN in one right sample", std::numeric_limits<float>::quiet_NaN(), false, 1 },
+    { "+inf in one right sample", std::numeric_limits<float>::infinity(), false, 1 },
 };
 
 void fillSine (juce::AudioBuffer<float>& buffer, int& phase)
@@ -68,7 +72,7 @@ TEST (NonFiniteInput, EveryTypeRecoversOnTheNextBlock)
                     for (int ch = 0; ch < 2; ++ch)
                         juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), c.badValue, 512);
                 else
-                    buffer.setSample (0, 100, c.badValue);
+                    buffer.setSample (c.channel, 100, c.badValue);
                 processor.processBlock (buffer, midi);
                 ASSERT_TRUE (allFinite (buffer));
 
@@ -79,7 +83,7 @@ TEST (NonFiniteInput, EveryTypeRecoversOnTheNextBlock)
                     processor.processBlock (buffer, midi);
                     ASSERT_TRUE (allFinite (buffer)) << "block " << block << " after";
                     if (block >= 20)
-                        peak = std::max (peak, buffer.getMagnitude (0, 512));
+                        peak = std::max (peak, std::min (buffer.getMagnitude (0, 0, 512), buffer.getMagnitude (1, 0, 512)));
                 }
                 EXPECT_GT (peak, 0.01f);
                 EXPECT_LT (peak, 4.0f);

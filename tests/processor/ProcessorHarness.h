@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dsp/models/BossCompressor.h"
 #include "dsp/models/OS2Compressor.h"
 #include "processor/PluginProcessor.h"
 
@@ -9,6 +8,7 @@
 
 namespace Harness
 {
+constexpr float vcaType = 0.0f;
 constexpr float fetType = 0.5f;
 constexpr float optoType = 1.0f;
 
@@ -76,21 +76,22 @@ inline void prepareReference (OS2Compressor& model, float rate, float comp, floa
     model.updateAll();
 }
 
-// The VCA model prepared the same way; it takes the compressor and release on the other two slots.
-inline void prepareVcaReference (BossCompressor& model, float rate, float comp, float release, float level)
+// Any model prepared as the processor prepares model index `index` (the VCA takes the compressor on
+// slot 3 and the release on slot 2, the others the reverse).
+inline void prepareAsProcessor (FxBase& model, int index, float rate, float compressor, float release, float level)
 {
     model.setSampleRate (rate);
     model.setBlockSize (16384);
     model.reset();
     model.setParameter (0, 1.0f);
     model.setParameter (1, 0.0f);
-    model.setParameter (3, comp);
-    model.setParameter (2, release);
+    model.setParameter (index == 0 ? 3 : 2, compressor);
+    model.setParameter (index == 0 ? 2 : 3, release);
     model.setParameter (4, level);
     model.updateAll();
 }
 
-template <typename Model> Stereo runReference (Model& model, Stereo signal)
+inline Stereo runReference (FxBase& model, Stereo signal)
 {
     for (size_t start = 0; start < signal.size(); start += 4096)
     {

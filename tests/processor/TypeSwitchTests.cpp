@@ -25,63 +25,61 @@ TEST (TypeSwitch, CrossFadesFromTheVcaToTheFetModelWhenTheDelayRunsOut)
     const double rate = 48000.0;
     const auto input = music (rate, 12000);
     VantrelTR8140AudioProcessor processor;
+    processor.setParameter (ParameterTable::compressorType, vcaType);
+    processor.switchTypeWithoutWaiting();
     processor.prepareToPlay (rate, 512);
+
     BossCompressor vca;
-    prepareVcaReference (vca, (float)rate, 0.2f, 0.5f, 0.5f);
-    const auto vcaWet = runReference (vca, input);
+    prepareAsProcessor (vca, 0, (float)rate, 0.2f, 0.5f, 0.5f);
+    const auto outgoing = runReference (vca, input);
 
     processor.setParameter (ParameterTable::compressorType, 1.0f);
     processor.setParameter (ParameterTable::compressorType, fetType);
     const auto beforeTimer = run (processor, slice (input, 0, 2048), 512);
-    EXPECT_EQ (beforeTimer.left, slice (vcaWet, 0, 2048).left) << "nothing switches within 50 ms of audio";
+    EXPECT_EQ (beforeTimer.left, slice (outgoing, 0, 2048).left) << "nothing switches within 50 ms of audio";
 
     processor.switchTypeWithoutWaiting();
     EXPECT_FALSE (processor.isCrossfading()) << "the switch comes with the next block";
 
     const auto rest = slice (input, 2048, input.size());
-    const auto old = slice (vcaWet, 2048, input.size());
     const auto output = run (processor, rest, 512);
-    OS2Compressor reference;
-    prepareReference (reference, (float)rate, 0.2f, 0.5f, 0.5f);
-    const auto wet = runReference (reference, rest);
+    OS2Compressor fet;
+    prepareAsProcessor (fet, 1, (float)rate, 0.2f, 0.5f, 0.5f);
+    const auto incoming = runReference (fet, rest);
+    const auto fadingOut = slice (outgoing, 2048, input.size());
     for (size_t i = 0; i < rest.size(); ++i)
     {
         const float oldShare = std::max (0.0f, 1.0f - (float)(i + 1) / 2048.0f);
-        ASSERT_NEAR (output.left[i], (1.0f - oldShare) * wet.left[i] + oldShare * old.left[i], 2e-6f) << i;
-        ASSERT_NEAR (output.right[i], (1.0f - oldShare) * wet.right[i] + oldShare * old.right[i], 2e-6f) << i;
+        ASSERT_NEAR (output.left[i], (1.0f - oldShare) * incoming.left[i] + oldShare * fadingOut.left[i], 2e-6f) << i;
+        ASSERT_NEAR (output.right[i], (1.0f - oldShare) * incoming.right[i] + oldShare * fadingOut.right[i], 2e-6f) << i;
         if (i >= 2047)
         {
-            ASSERT_EQ (output.left[i], wet.left[i]) << i;
-            ASSERT_EQ (output.right[i], wet.right[i]) << i;
+            ASSERT_EQ (output.left[i], incoming.left[i]) << i;
+            ASSERT_EQ (output.right[i], incoming.right[i]) << i;
         }
     }
     EXPECT_EQ (processor.getActiveType(), 1);
 }
 
-// Stored values are clamped, so a type beyond the range is Opto: every type value selects a model.
-TEST (TypeSwitch, ATypeBeyondTheRangeFadesToOpto)
+// Values a host or an old document may send beyond the control's range.
+TEST (TypeSwitch, TypeValuesBeyondTheRangeSelectTheNearestModel)
 {
-    const double rate = 44100.0;
     VantrelTR8140AudioProcessor processor;
     processor.setParameter (ParameterTable::compressorType, fetType);
-    processor.prepareToPlay (rate, 512);
-    run (processor, music (rate, 4096), 512);
-
-    for (float type : { 1.5f, 4.2f })
+    processor.prepareToPlay (44100.0, 512);
+    for (auto [type, model] : { std::pair { 1.5f, 2 }, std::pair { -0.4f, 0 }, std::pair { 7.0f, 2 } })
     {
-        setType (processor, fetType);
-        run (processor, music (rate, 4096), 512);
         setType (processor, type);
-        const auto input = music (rate, 8192);
-        const auto output = run (processor, input, 512);
-        EXPECT_EQ (processor.getActiveType(), 2) << type;
-        EXPECT_NE (slice (output, 2047, 8192).left, slice (input, 2047, 8192).left) << type;
+        run (processor, music (44100.0, 4096), 512);
+        EXPECT_EQ (processor.getActiveType(), model) << type;
+        EXPECT_FALSE (processor.isCrossfading()) << type;
     }
 }
 
 TEST (TypeSwitch, ANewChangeDuringAFadeRestartsItFromThePlayingModel)
 {
     VantrelTR8140AudioProcessor processor;
+    processor.setParameter (ParameterTable::compressorType, vcaType);
     processor.prepareToPlay (44100.0, 512);
     setType (processor, fetType);
     run (processor, Stereo (1000), 500);
@@ -98,7 +96,7 @@ TEST (TypeSwitch, ANewChangeDuringAFadeRestartsItFromThePlayingModel)
 TEST (TypeSwitch, FadeThatStartsWhileBypassedWaitsForTheEffectToComeOn)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::compressorType, optoType);
+    processor.setParameter (ParameterTable::compressorType, vcaType);
     processor.setParameter (ParameterTable::onBypass, 0.0f);
     processor.prepareToPlay (44100.0, 512);
     setType (processor, fetType);
