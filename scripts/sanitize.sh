@@ -22,5 +22,6 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 "$root/scripts/build.sh" "$build" -D$option=ON -DVANTREL_BUILD_BENCHMARKS=OFF
 echo "sanitize ($mode): running the unit and host tests"
 cd "$build"
-# Debian's LV2 tools cannot load an instrumented plug-in, so the shell checks run in the normal build only.
-ctest --output-on-failure -j 2 -E '^(jalv|lv2_validate|lv2info)$'
+# Debian's LV2 tools cannot load an instrumented plug-in, so the shell checks run in the normal build only;
+# so does the JACK run of the Standalone app, whose JACK library is not instrumented.
+ctest --output-on-failure -j 2 -E '^(jalv|lv2_validate|lv2info|standalone_jack)$'
