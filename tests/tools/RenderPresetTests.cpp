@@ -48,24 +48,11 @@ protected:
         return file;
     }
 
-    static juce::AudioBuffer<float> readAll (const juce::File& file)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-        juce::AudioBuffer<float> buffer;
-        if (reader != nullptr)
-        {
-            buffer.setSize ((int)reader->numChannels, (int)reader->lengthInSamples);
-            reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-        }
-        return buffer;
-    }
 
     // The input through a processor holding exactly these values, as a host would run it.
     juce::AudioBuffer<float> reference (const Values& values)
     {
-        auto audio = readAll (input);
+        auto audio = readAllSamples (input);
         VantrelTR8140AudioProcessor processor;
         for (int i = 0; i < ParameterTable::numParameters; ++i)
             processor.setParameter (i, values[(size_t)i]);
@@ -80,14 +67,6 @@ protected:
         return audio;
     }
 
-    static void expectSame (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
-    {
-        ASSERT_EQ (actual.getNumChannels(), expected.getNumChannels());
-        ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
-        for (int c = 0; c < expected.getNumChannels(); ++c)
-            for (int i = 0; i < expected.getNumSamples(); ++i)
-                ASSERT_EQ (actual.getSample (c, i), expected.getSample (c, i)) << c << " " << i;
-    }
 
     static constexpr double rate = 44100.0;
     static constexpr int length = 22050;
@@ -100,7 +79,7 @@ TEST_F (RenderPresetTest, PresetValuesApplyAndOptionsOverrideThem)
 
     const auto plain = runRenderCommand ({ "--preset", preset.getFullPathName(), input.getFullPathName(), output.getFullPathName() });
     ASSERT_EQ (plain.exitCode, 0) << plain.output;
-    expectSame (readAll (output), reference (stored));
+    expectSameAudio (readAllSamples (output), reference (stored));
 
     auto overridden = stored;
     overridden[ParameterTable::compressor] = 0.25f;
@@ -108,7 +87,7 @@ TEST_F (RenderPresetTest, PresetValuesApplyAndOptionsOverrideThem)
     const auto mixed = runRenderCommand ({ "--compressor", "0.25", "--preset=" + preset.getFullPathName(), "--type", "opto", input.getFullPathName(),
                               output.getFullPathName() });
     ASSERT_EQ (mixed.exitCode, 0) << mixed.output;
-    expectSame (readAll (output), reference (overridden));
+    expectSameAudio (readAllSamples (output), reference (overridden));
 }
 
 TEST_F (RenderPresetTest, OutOfRangePresetValuesAreClampedAndNewerPresetsWarned)
@@ -128,8 +107,8 @@ TEST_F (RenderPresetTest, OutOfRangePresetValuesAreClampedAndNewerPresetsWarned)
         ASSERT_EQ (run.exitCode, 0) << run.output;
         auto expected = stored;
         expected[ParameterTable::level] = clamped;
-        const auto rendered = readAll (output);
-        expectSame (rendered, reference (expected));
+        const auto rendered = readAllSamples (output);
+        expectSameAudio (rendered, reference (expected));
         EXPECT_LT (std::max (rendered.getMagnitude (0, 0, length), rendered.getMagnitude (1, 0, length)), 8.0f);
     }
 
@@ -139,7 +118,7 @@ TEST_F (RenderPresetTest, OutOfRangePresetValuesAreClampedAndNewerPresetsWarned)
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE (run.output.contains ("vantrel-render: warning: preset '" + newer.getFullPathName() + "' comes from a newer version"))
         << run.output;
-    expectSame (readAll (output), reference (stored));
+    expectSameAudio (readAllSamples (output), reference (stored));
 }
 
 TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)

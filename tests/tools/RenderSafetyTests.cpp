@@ -54,19 +54,6 @@ protected:
         return file;
     }
 
-    static juce::AudioBuffer<float> readAll (const juce::File& file)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-        juce::AudioBuffer<float> buffer;
-        if (reader != nullptr)
-        {
-            buffer.setSize ((int)reader->numChannels, (int)reader->lengthInSamples);
-            reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-        }
-        return buffer;
-    }
 
     // Every name in the folder, hidden ones included: where a temporary output would hide.
     juce::String namesInFolder() const
@@ -85,14 +72,6 @@ protected:
     }
 };
 
-void expectSame (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    ASSERT_EQ (a.getNumChannels(), b.getNumChannels());
-    ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << c << " " << i;
-}
 
 void expectOneLineFailure (const RenderRun& run, const char* message)
 {
@@ -210,7 +189,7 @@ TEST_F (RenderSafety, ALinkToARegularFileIsFollowedAndKept)
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_EQ (typeOf (juce::File (linkPath)), (mode_t)S_IFLNK) << "the link stays a link";
     EXPECT_EQ (juce::File (linkPath).getLinkedTarget(), target);
-    EXPECT_EQ (readAll (target).getNumSamples(), 4410) << "the file it points to holds the render";
+    EXPECT_EQ (readAllSamples (target).getNumSamples(), 4410) << "the file it points to holds the render";
     struct stat status = {};
     ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &status), 0);
     EXPECT_EQ (status.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
@@ -242,7 +221,7 @@ TEST_F (RenderSafety, TheLengthIsWhatTheInputReallyHolds)
     constexpr int held = 3000;
     // A file cut short mid-frame: its header still claims all 5000 frames.
     const auto cut = writeWav ("cut.wav", 2, 5000);
-    auto full = readAll (cut);
+    auto full = readAllSamples (cut);
     {
         juce::MemoryBlock bytes;
         ASSERT_TRUE (cut.loadFileAsData (bytes));
@@ -253,7 +232,7 @@ TEST_F (RenderSafety, TheLengthIsWhatTheInputReallyHolds)
     const auto exact = writeWav ("exact.wav", juce::AudioBuffer<float> (full.getArrayOfWritePointers(), 2, held));
     const auto exactOut = folder.getChildFile ("exact-out.wav");
     ASSERT_EQ (runRenderCommand ({ exact.getFullPathName(), exactOut.getFullPathName() }).exitCode, 0);
-    const auto expected = readAll (exactOut);
+    const auto expected = readAllSamples (exactOut);
     ASSERT_EQ (expected.getNumSamples(), held);
     // The same data under a header claiming 4 GB.
     const auto lying = folder.getChildFile ("lying.wav");
@@ -270,7 +249,7 @@ TEST_F (RenderSafety, TheLengthIsWhatTheInputReallyHolds)
         EXPECT_TRUE (run.output.contains (warning)) << run.output;
         EXPECT_EQ (run.output.indexOf ("header claims"), run.output.lastIndexOf ("header claims")) << "warned once";
         EXPECT_LT (out.getSize(), exactOut.getSize() + 100) << "bounded by the input's real length";
-        expectSame (readAll (out), expected);
+        expectSameAudio (readAllSamples (out), expected);
     }
     EXPECT_FALSE (namesInFolder().contains (" .") || namesInFolder().startsWith (".")) << namesInFolder();
 }

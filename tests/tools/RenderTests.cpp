@@ -45,18 +45,11 @@ protected:
         return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
     }
 
-    static juce::AudioBuffer<float> readAll (const juce::File& file)
-    {
-        auto reader = open (file);
-        juce::AudioBuffer<float> buffer ((int)reader->numChannels, (int)reader->lengthInSamples);
-        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-        return buffer;
-    }
 
     // What a host does with the same file: the processor in this process, block by block.
     static juce::AudioBuffer<float> hostReference (const juce::File& input, float type, float comp, int blockSize)
     {
-        auto audio = readAll (input);
+        auto audio = readAllSamples (input);
         const auto rate = open (input)->sampleRate;
         VantrelTR8140AudioProcessor processor;
         const auto set = audio.getNumChannels() == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -80,14 +73,6 @@ protected:
     int filesIn() const { return folder.getNumberOfChildFiles (juce::File::findFiles); }
 };
 
-void expectSame (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    ASSERT_EQ (a.getNumChannels(), b.getNumChannels());
-    ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << c << " " << i;
-}
 
 TEST_F (RenderTest, StereoWavRendersLikeAHostWould)
 {
@@ -104,7 +89,7 @@ TEST_F (RenderTest, StereoWavRendersLikeAHostWould)
     EXPECT_EQ (reader->bitsPerSample, 32u);
     EXPECT_TRUE (reader->usesFloatingPointData);
     const auto reference = hostReference (input, 0.5f, 0.7f, 300);
-    expectSame (readAll (output), reference);
+    expectSameAudio (readAllSamples (output), reference);
     EXPECT_EQ (filesIn(), 2) << "no temporary file is left behind";
 
     // One line and no progress bar, as stderr is not a terminal.
@@ -149,7 +134,7 @@ TEST_F (RenderTest, MonoAiffStaysMonoAtItsRate)
     EXPECT_EQ (reader->numChannels, 1u);
     EXPECT_EQ (reader->sampleRate, 48000.0);
     EXPECT_EQ (reader->lengthInSamples, 48000);
-    expectSame (readAll (output), hostReference (input, 0.5f, 0.2f, 512));
+    expectSameAudio (readAllSamples (output), hostReference (input, 0.5f, 0.2f, 512));
 }
 
 TEST_F (RenderTest, BypassWritesTheInputUnchanged)
@@ -157,7 +142,7 @@ TEST_F (RenderTest, BypassWritesTheInputUnchanged)
     const auto input = writeInput ("in.wav", 96000.0, 2, 20000);
     const auto output = folder.getChildFile ("out.wav");
     ASSERT_EQ (runRenderCommand ({ "--bypass", "--type", "fet", input.getFullPathName(), output.getFullPathName() }).exitCode, 0);
-    expectSame (readAll (output), readAll (input));
+    expectSameAudio (readAllSamples (output), readAllSamples (input));
 }
 
 TEST_F (RenderTest, FailuresNameTheProblemAndLeaveNoOutput)
