@@ -23,5 +23,6 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 echo "sanitize ($mode): running the unit and host tests"
 cd "$build"
 # Debian's LV2 tools cannot load an instrumented plug-in, so the shell checks run in the normal build only;
-# so does the JACK run of the Standalone app, whose JACK library is not instrumented.
-ctest --output-on-failure -j 2 -E '^(jalv|lv2_validate|lv2info|standalone_jack)$'
+# so do the JACK run of the Standalone app, whose JACK library is not instrumented, and the check of
+# the release bundles' exports.
+ctest --output-on-failure -j 2 -E '^(jalv|lv2_validate|lv2info|standalone_jack|exports)$'
