@@ -64,7 +64,15 @@ pids+=($!)
 waitForPort metro:
 mapfile -t inPorts < <(grep 'in' <<< "$ports")
 mapfile -t outPorts < <(grep 'out' <<< "$ports")
-for port in "${inPorts[@]}"; do jack_connect metro:240_bpm "$port"; done
+# The app may close and reopen its device once while it starts: connect as soon as the port takes it.
+connect() {
+  for _ in $(seq 100); do
+    jack_connect metro:240_bpm "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "cannot connect the metronome to $1"
+}
+for port in "${inPorts[@]}"; do connect "$port"; done
 take="$out/standalone_jack.wav"
 rm -f "$take"
 timeout -s KILL 30 jack_rec -f "$take" -d 2 "${outPorts[@]}" > /dev/null 2>&1 || fail "jack_rec failed"
