@@ -25,4 +25,8 @@ cd "$build"
 # Debian's LV2 tools cannot load an instrumented plug-in, so the shell checks run in the normal build only;
 # so do the JACK run of the Standalone app, whose JACK library is not instrumented, and the check of
 # the release bundles' exports.
-ctest --output-on-failure -j 2 -E '^(jalv|lv2_validate|lv2info|standalone_jack|exports)$'
+# The bad-input program runs on one thread; AddressSanitizer checks its memory, ThreadSanitizer
+# would only take seven minutes over it.
+skip='jalv|lv2_validate|lv2info|standalone_jack|exports'
+[ "$mode" = address ] || skip="$skip|badinput"
+ctest --output-on-failure -j 2 -E "^($skip)\$"
