@@ -1,0 +1,20 @@
+# Runs a resource generator into OUTPUT_DIR and checks every file it writes that matches PATTERN
+# against the committed one in RESOURCES_DIR, byte for byte.
+file(REMOVE_RECURSE ${OUTPUT_DIR})
+file(MAKE_DIRECTORY ${OUTPUT_DIR})
+execute_process(COMMAND ${GENERATOR} ${OUTPUT_DIR} OUTPUT_QUIET RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "generator failed: ${result}")
+endif()
+file(GLOB drawn RELATIVE ${OUTPUT_DIR} ${OUTPUT_DIR}/${PATTERN})
+list(LENGTH drawn count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "the generator wrote nothing matching ${PATTERN}")
+endif()
+foreach(file ${drawn})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT_DIR}/${file} ${RESOURCES_DIR}/${file}
+    RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${file} differs from the committed resource")
+  endif()
+endforeach()
