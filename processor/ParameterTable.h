@@ -28,7 +28,8 @@ juce::String text (int index, float value);
 // Two decimals of value * 10, halves rounded up, "-" for negatives.
 juce::String decimalText (float value);
 
-// ceil (2 * type) in single precision: 0 "VCA", 1 "FET", 2 "Opto"; anything else selects no model.
+// ceil (2 * type) in single precision: 0 "VCA", 1 "FET", 2 "Opto". Stored types are clamped to 0..1;
+// block processing brings any other index to the nearest model.
 int modelIndexForType (float typeValue);
 const char* typeText (float typeValue);
 
