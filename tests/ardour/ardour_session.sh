@@ -44,6 +44,7 @@ ardour_lib=/usr/lib/ardour7
 export LD_LIBRARY_PATH="$ardour_lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 export ARDOUR_DATA_PATH=/usr/share/ardour7 ARDOUR_CONFIG_PATH=/etc/ardour7 ARDOUR_DLL_PATH="$ardour_lib"
 export VANTREL_FORMAT="$format" VANTREL_WORK="$work" VANTREL_RENDER="$render" VANTREL_ARDOUR_DIR="$here"
+export VANTREL_FACTORY_PRESETS="$(cd "$here/../../factory-presets" && pwd)"
 export VANTREL_EXPORT_PRESET="$preset_id"
 
 # Ardour lists a VST3 only from its scanner's cache; the scan runs in a process of its own.
@@ -91,7 +92,7 @@ if grep -q "Vantrel TR8140" "$work/session/session.ardour" 2>/dev/null; then
   run reopen_session.lua restore || status=$?
   [ ! -f "$e/reopened.wav" ] || compare equal "$e/reopened.wav" "$work/reference.wav" "export of the reopened session equals vantrel-render" || status=$?
   run reopen_session.lua program || status=$?
-  [ ! -f "$e/program.wav" ] || compare equal "$e/program.wav" "$work/program.wav" "the plug-in plays the values shown after the program change" || status=$?
+  [ ! -f "$e/program.wav" ] || compare equal "$e/program.wav" "$work/program.wav" "after the program change the plug-in plays the program" || status=$?
   run reopen_session.lua automation || status=$?
   [ ! -f "$e/ramp.wav" ] || compare ramp "$e/ramp.wav" "$work/low.wav" "$work/high.wav" || status=$?
 else

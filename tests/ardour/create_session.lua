@@ -67,13 +67,13 @@ local controls = host.controls (proc)
 host.settle ()
 local defaults = { on = 1.0, type = 0.0, link = 0.0, compressor = 0.2, release = 0.5, level = 0.5 }
 local shown = host.shown (controls)
-host.check (host.same_values (shown, defaults), "shown after insert: " .. host.describe (shown))
+host.check_shown (shown, defaults, "shown after insert")
 
 controls.type:set_value (host.settings.type, PBD.GroupControlDisposition.NoGroup)
 controls.compressor:set_value (host.settings.compressor, PBD.GroupControlDisposition.NoGroup)
 host.settle ()
 shown = host.shown (controls)
-host.check (host.same_values (shown, host.settings), "shown after setting: " .. host.describe (shown))
+host.check_shown (shown, host.settings, "shown after setting", { type = true, compressor = true })
 
 host.render (host.settings, host.work .. "/reference.wav")
 Session:save_state ("", false, false, false, false, false)

@@ -13,6 +13,7 @@ local host = {
 	failures = 0,
 }
 host.session_dir = host.work .. "/session"
+host.factory_presets = os.getenv ("VANTREL_FACTORY_PRESETS")
 host.input = host.work .. "/input.wav"
 host.plugin_name = "Vantrel TR8140"
 host.rate = 48000
@@ -98,11 +99,29 @@ function host.describe (values)
 	                      values.compressor or -1, values.release or -1, values.level or -1)
 end
 
-function host.same_values (a, b)
-	for key in pairs (names) do
+function host.same_values (a, b, keys)
+	for key in pairs (keys or names) do
 		if a[key] == nil or b[key] == nil or math.abs (a[key] - b[key]) > 1e-4 then return false end
 	end
 	return true
+end
+
+-- Ardour 7.3 shows an LV2 property's value only once the host itself has set it: its property
+-- control keeps the host's last edit and never takes the value from the plug-in (patch:Set
+-- answers and announcements are not passed on to the control). So for the LV2 only the values
+-- this process set through the host can be checked; the sound checks cover the rest.
+host.shows_plugin_values = host.format == "VST3"
+
+-- Checks the shown values against the expected ones. `set_here` names the keys this process
+-- set through the host (Ardour knows those in either format).
+function host.check_shown (shown, expected, what, set_here)
+	local text = what .. ": " .. host.describe (shown)
+	if host.shows_plugin_values then return host.check (host.same_values (shown, expected), text) end
+	if set_here == nil or next (set_here) == nil then
+		print ("skip  " .. text .. " (Ardour 7.3 does not show LV2 property values it did not set)")
+		return true
+	end
+	return host.check (host.same_values (shown, expected, set_here), text .. " (the values set through the host)")
 end
 
 -- The plug-in's programs as Ardour lists them for loading: LV2 presets from the bundle's
@@ -121,15 +140,27 @@ function host.programs (plugin)
 	return list
 end
 
+local function run_render (options, output)
+	local command = string.format ("timeout -s KILL 120 '%s' %s '%s' '%s' 2>&1", host.render_path, options, host.input, output)
+	return host.check (os.execute (command), "vantrel-render " .. output:match ("[^/]*$"))
+end
+
 -- vantrel-render with the given values; the model index follows ceil (2 * type).
 function host.render (values, output)
 	local types = { [0] = "vca", "fet", "opto" }
-	local command = string.format ("timeout -s KILL 120 '%s' --type %s --compressor %.9g --release %.9g --level %.9g --link %s %s '%s' '%s' 2>&1",
-	                               host.render_path, types[math.ceil (2 * values.type)], values.compressor,
-	                               values.release, values.level, values.link > 0 and "on" or "off",
-	                               values.on > 0 and "" or "--bypass", host.input, output)
-	local ok = os.execute (command)
-	return host.check (ok, "vantrel-render " .. output:match ("[^/]*$"))
+	return run_render (string.format ("--type %s --compressor %.9g --release %.9g --level %.9g --link %s %s",
+	                                  types[math.ceil (2 * values.type)], values.compressor, values.release,
+	                                  values.level, values.link > 0 and "on" or "off",
+	                                  values.on > 0 and "" or "--bypass"), output)
+end
+
+-- vantrel-render with the values of the factory preset a program of that name holds.
+function host.render_factory_preset (label, output)
+	local find = io.popen (string.format ("find '%s' -name '%s.vtrp'", host.factory_presets, label:gsub ("'", "")))
+	local file = find:read ("l")
+	find:close ()
+	if not host.check (file ~= nil, "factory preset file for \"" .. label .. "\"") then return false end
+	return run_render (string.format ("--preset '%s'", file), output)
 end
 
 -- Exports the master bus from the session's start to the take's end as 32-bit float WAV.

@@ -16,10 +16,26 @@ assert (not proc:isnil (), "the plug-in is gone from the reopened session")
 local controls = host.controls (proc)
 host.settle ()
 local shown = host.shown (controls)
-host.check (host.same_values (shown, host.settings), "shown after reopening: " .. host.describe (shown))
+host.check_shown (shown, host.settings, "shown after reopening")
 
 if step == "restore" then
 	host.export ("reopened")
+
+elseif step == "program" and not host.shows_plugin_values then
+	-- Ardour cannot show what a program sets (see host.check_shown), so the plug-in must play the
+	-- factory preset the program is named after.
+	local plugin = proc:to_plugininsert ():plugin (0)
+	local chosen
+	for _, preset in ipairs (host.programs (plugin)) do
+		if chosen == nil and preset.label ~= "Init" then chosen = preset end
+	end
+	if host.check (chosen ~= nil, "a factory program is listed") then
+		print ("program \"" .. chosen.label .. "\"")
+		plugin:load_preset (chosen)
+		host.settle ()
+		host.render_factory_preset (chosen.label, host.work .. "/program.wav")
+	end
+	host.export ("program")
 
 elseif step == "program" then
 	-- The first program whose values differ from the live ones.
