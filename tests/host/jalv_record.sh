@@ -19,7 +19,7 @@ trap cleanup EXIT
 
 waitForPort() {
   for _ in $(seq 100); do
-    jack_lsp 2>/dev/null | grep -q "^$1" && return 0
+    timeout -s KILL 5 jack_lsp 2>/dev/null | grep -q "^$1" && return 0
     sleep 0.1
   done
   echo "jalv_record: no JACK port $1" >&2
@@ -43,8 +43,8 @@ for state in "$@"; do
   pids+=($host)
   exec 3> "$out/commands-$take"
   waitForPort "$client:audio_out_1"
-  jack_connect metro:240_bpm "$client:audio_in_1"
-  jack_connect metro:240_bpm "$client:audio_in_2"
+  timeout -s KILL 10 jack_connect metro:240_bpm "$client:audio_in_1"
+  timeout -s KILL 10 jack_connect metro:240_bpm "$client:audio_in_2"
   timeout -s KILL 30 jack_rec -f "$out/take-$take.wav" -d 2 "$client:audio_out_1" > /dev/null 2>&1
   exec 3>&-
   wait "$host" || { cat "$out/jalv-$take.log" >&2; echo "jalv_record: jalv failed with $state" >&2; exit 1; }

@@ -10,7 +10,7 @@ timeout -s KILL 120 jackd -n "$server" -d dummy -r 48000 -p 512 > /dev/null 2>&1
 jack_pid=$!
 trap 'kill $jack_pid 2>/dev/null || true; sleep 0.3; kill -KILL $jack_pid 2>/dev/null || true; wait $jack_pid 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
-  JACK_DEFAULT_SERVER="$server" jack_lsp > /dev/null 2>&1 && break
+  JACK_DEFAULT_SERVER="$server" timeout -s KILL 5 jack_lsp > /dev/null 2>&1 && break
   sleep 0.1
 done
 

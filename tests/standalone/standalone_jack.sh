@@ -26,7 +26,7 @@ fail() { echo "FAIL: $*" >&2; [[ -f $home/app.log ]] && cat "$home/app.log" >&2;
 
 waitForPort() {
   for _ in $(seq 150); do
-    jack_lsp 2>/dev/null | grep -q "^$1" && return 0
+    timeout -s KILL 5 jack_lsp 2>/dev/null | grep -q "^$1" && return 0
     sleep 0.1
   done
   fail "no JACK port $1"
@@ -53,7 +53,7 @@ timeout -s KILL 100 "$app" > "$home/app.log" 2>&1 &
 appPid=$!
 pids+=($appPid)
 waitForPort "Vantrel TR8140:"
-ports=$(jack_lsp | grep '^Vantrel TR8140:')
+ports=$(timeout -s KILL 5 jack_lsp | grep '^Vantrel TR8140:')
 echo "$ports"
 inputs=$(grep -c 'in' <<< "$ports" || true)
 outputs=$(grep -c 'out' <<< "$ports" || true)
@@ -67,7 +67,7 @@ mapfile -t outPorts < <(grep 'out' <<< "$ports")
 # The app may close and reopen its device once while it starts: connect as soon as the port takes it.
 connect() {
   for _ in $(seq 100); do
-    jack_connect metro:240_bpm "$1" 2>/dev/null && return 0
+    timeout -s KILL 5 jack_connect metro:240_bpm "$1" 2>/dev/null && return 0
     sleep 0.1
   done
   fail "cannot connect the metronome to $1"
