@@ -131,8 +131,8 @@ private:
     BossCompressor vcaModel;
     OS2Compressor fetModel;
     DODCompressor optoModel;
-    // By model index: "VCA", "FET", "Opto".
-    std::array<ModuleModel*, 3> models { { &vcaModel, &fetModel, &optoModel } };
+    // By model index (ParameterTable::Model).
+    std::array<ModuleModel*, ParameterTable::numModels> models { { &vcaModel, &fetModel, &optoModel } };
 
     bool lastOn = false;
     std::unique_ptr<float[]> dryLeft;

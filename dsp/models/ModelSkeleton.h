@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/ModelSlot.h"
 #include "dsp/ModuleModel.h"
 #include "dsp/RampLength.h"
 #include "dsp/models/OversamplingFilter.h"
@@ -40,7 +41,7 @@ public:
         FadingOut = 3
     };
 
-    static constexpr int numSlots = 5;
+    static constexpr int numSlots = ModelSlot::count;
 
     void setSampleRate (float rate) override
     {
@@ -64,13 +65,13 @@ public:
         parameterValues[slot] = value;
         switch (slot)
         {
-            case 0:
+            case ModelSlot::engage:
                 engaged = value > 0.0f;
                 break;
-            case 1:
+            case ModelSlot::link:
                 linkFlag = value > 0.0f;
                 break;
-            case 4:
+            case ModelSlot::level:
                 levelTarget = value;
                 break;
             default:
@@ -83,14 +84,14 @@ public:
     {
         switch (slot)
         {
-            case 0:
+            case ModelSlot::engage:
                 engageTransition();
                 break;
-            case 2:
-            case 3:
+            case ModelSlot::circuitFirst:
+            case ModelSlot::circuitSecond:
                 circuit().circuitParameterChanged (slot);
                 break;
-            case 4:
+            case ModelSlot::level:
                 levelCounter = 0;
                 levelIncrement = (levelTarget - levelCurrent) / (float)levelRampLength;
                 break;
@@ -109,14 +110,14 @@ public:
     {
         switch (slot)
         {
-            case 0:
+            case ModelSlot::engage:
                 return "Bypass";
-            case 1:
+            case ModelSlot::link:
                 return "LinkOn";
-            case 2:
-            case 3:
+            case ModelSlot::circuitFirst:
+            case ModelSlot::circuitSecond:
                 return circuit().circuitParameterName (slot);
-            case 4:
+            case ModelSlot::level:
                 return "Level";
             default:
                 return "";

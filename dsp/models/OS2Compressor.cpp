@@ -42,12 +42,12 @@ void OS2Compressor::updateCircuit()
 
 void OS2Compressor::setCircuitParameter (int slot, float value)
 {
-    if (slot == 2)
+    if (slot == ModelSlot::circuitFirst)
     {
         compValue = value;
         gainStage.pot = compTaper (value);
     }
-    else if (slot == 3)
+    else if (slot == ModelSlot::circuitSecond)
     {
         releaseValue = value;
         rectifier.releaseSetting = value;
@@ -56,8 +56,8 @@ void OS2Compressor::setCircuitParameter (int slot, float value)
 
 void OS2Compressor::circuitParameterChanged (int slot)
 {
-    if (slot == 2)
+    if (slot == ModelSlot::circuitFirst)
         gainStage.update();
-    else if (slot == 3)
+    else if (slot == ModelSlot::circuitSecond)
         rectifier.update();
 }

@@ -58,20 +58,20 @@ private:
 
     void setCircuitParameter (int slot, float value)
     {
-        if (slot == 2)
+        if (slot == ModelSlot::circuitFirst)
         {
             comp = value;
             gainStage.pot = compTaper (value);
         }
-        else if (slot == 3)
+        else if (slot == ModelSlot::circuitSecond)
             release = value;
     }
 
     void circuitParameterChanged (int slot)
     {
-        if (slot == 2)
+        if (slot == ModelSlot::circuitFirst)
             gainStage.update();
-        else if (slot == 3)
+        else if (slot == ModelSlot::circuitSecond)
             b = 1.0 / ((double)release * 280000.0 + 20000.0);
     }
 

@@ -25,7 +25,7 @@ private:
     void updateCircuit() { }
     void setCircuitParameter (int, float) { }
     void circuitParameterChanged (int) { }
-    const char* circuitParameterName (int slot) const { return slot == 2 ? "Two" : "Three"; }
+    const char* circuitParameterName (int slot) const { return slot == ModelSlot::circuitFirst ? "Two" : "Three"; }
     void beginBlock() { lastBlockLinked = blockLinked; }
     void processCircuitStereo (double&, double&) { ++circuitCalls; }
     void processCircuitMono (double&) { ++circuitCalls; }
@@ -63,10 +63,10 @@ template <class Model> void prepareModel (Model& model, float rate, int blockSiz
     model.setSampleRate (rate);
     model.setBlockSize (blockSize);
     model.reset();
-    model.setParameter (0, engaged);
-    model.setParameter (1, 0.0f);
-    model.setParameter (2, 0.2f);
-    model.setParameter (3, 0.2f);
-    model.setParameter (4, level);
+    model.setParameter (ModelSlot::engage, engaged);
+    model.setParameter (ModelSlot::link, 0.0f);
+    model.setParameter (ModelSlot::circuitFirst, 0.2f);
+    model.setParameter (ModelSlot::circuitSecond, 0.2f);
+    model.setParameter (ModelSlot::level, level);
     model.updateAll();
 }
