@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/LinearRamp.h"
 #include "dsp/ModelSlot.h"
 #include "dsp/ModuleModel.h"
 #include "dsp/RampLength.h"
@@ -46,7 +47,7 @@ public:
     void setSampleRate (float rate) override
     {
         sampleRate = rate;
-        levelRampLength = (short)rampLengthForRate (rate);
+        levelRamp.length = rampLengthForRate (rate);
         circuit().setCircuitSampleRate (2.0f * rate);
     }
 
@@ -72,7 +73,7 @@ public:
                 linkFlag = value > 0.0f;
                 break;
             case ModelSlot::level:
-                levelTarget = value;
+                levelRamp.target = value;
                 break;
             default:
                 circuit().setCircuitParameter (slot, value);
@@ -92,8 +93,7 @@ public:
                 circuit().circuitParameterChanged (slot);
                 break;
             case ModelSlot::level:
-                levelCounter = 0;
-                levelIncrement = (levelTarget - levelCurrent) / (float)levelRampLength;
+                levelRamp.restart();
                 break;
             default:
                 break;
@@ -141,9 +141,7 @@ public:
         }
         fadeLength = rampLengthForRate (sampleRate);
         fadeStep = 1.0f / (float)fadeLength;
-        levelCounter = levelRampLength;
-        levelCurrent = levelTarget;
-        levelIncrement = 0.0f;
+        levelRamp.jumpToTarget();
         circuit().updateCircuit();
     }
 
@@ -161,11 +159,11 @@ public:
     EngageState getEngageState() const { return engageState; }
     float getWetGain() const { return wetGain; }
     float getDryGain() const { return dryGain; }
-    float getCurrentLevel() const { return levelCurrent; }
+    float getCurrentLevel() const { return levelRamp.current; }
     bool isLinked() const { return linkFlag; }
 
 protected:
-    ModelSkeleton() { levelRampLength = (short)rampLengthForRate (sampleRate); }
+    ModelSkeleton() { levelRamp.length = rampLengthForRate (sampleRate); }
 
     void initialiseModel()
     {
@@ -174,7 +172,7 @@ protected:
             setParameter (slot, getDefaultParameterValue (slot));
         numParameters = numSlots;
         engageState = Bypassed;
-        levelCurrent = 0.0f;
+        levelRamp.current = 0.0f;
         linkFlag = false;
         clearState();
         initCoefficients();
@@ -258,18 +256,6 @@ private:
         }
     }
 
-    float stepLevel()
-    {
-        if (levelCounter < levelRampLength)
-        {
-            ++levelCounter;
-            levelCurrent += levelIncrement;
-        }
-        if (levelCounter >= levelRampLength)
-            levelCurrent = levelTarget;
-        return levelCurrent;
-    }
-
     template <bool stereo> void runCore (float* left, float* right, int n)
     {
         auto& c = circuit();
@@ -277,15 +263,15 @@ private:
         c.beginBlock();
         for (int i = 0; i < n; ++i)
         {
-            const float level = stepLevel();
+            const float gain = levelRamp.step();
             if constexpr (stereo)
             {
                 double l, r;
                 oversampler.upStereo ((double)(left[i] * 2.0f), (double)(right[i] * 2.0f), l, r);
                 c.processCircuitStereo (l, r);
                 oversampler.downStereo (l, r);
-                left[i] = c.outputSample (l, level);
-                right[i] = c.outputSample (r, level);
+                left[i] = c.outputSample (l, gain);
+                right[i] = c.outputSample (r, gain);
 
                 oversampler.upStereoZero (l, r);
                 c.processCircuitStereo (l, r);
@@ -295,7 +281,7 @@ private:
             {
                 double x = oversampler.upMono ((double)(left[i] * 2.0f));
                 c.processCircuitMono (x);
-                left[i] = c.outputSample (oversampler.downMono (x), level);
+                left[i] = c.outputSample (oversampler.downMono (x), gain);
 
                 x = oversampler.upMonoZero();
                 c.processCircuitMono (x);
@@ -311,11 +297,7 @@ private:
     bool previousEngaged = false;
     bool linkFlag = false;
 
-    float levelTarget = 0.0f;
-    float levelCurrent = 0.0f;
-    float levelIncrement = 0.0f;
-    short levelCounter = 0;
-    short levelRampLength = 2048;
+    LinearRamp levelRamp { 0.0f, 0.0f, 0.0f, 0, 2048 };
 
     EngageState engageState = Bypassed;
     int fadeLength = 2048;
