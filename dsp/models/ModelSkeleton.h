@@ -13,21 +13,10 @@
 
 // What the three compressor models share: five slots, engage cross-fade, output-level ramp,
 // dry copies and 2x oversampling around the circuit. Circuit is the concrete model (CRTP), so the
-// per-sample circuit is a direct, inlinable call. Circuit supplies:
-//
-//   void setCircuitSampleRate (float oversampledRate);
-//   void clearCircuitState();
-//   void initCircuitCoefficients();
-//   void updateCircuit();                              its part of updateAll
-//   void setCircuitParameter (int slot, float value);  slots 2 and 3
-//   void circuitParameterChanged (int slot);           slots 2 and 3
-//   const char* circuitParameterName (int slot) const; slots 2 and 3
-//   void processCircuitStereo (double& left, double& right);
-//   void processCircuitMono (double& sample);
-//   float outputSample (double y, float level) const;
-//
-// and may hide beginBlock() / endBlock() to hold solver state in locals for a block. The hooks may be
-// private when the model befriends ModelSkeleton<Model>.
+// per-sample circuit is a direct, inlinable call. Circuit hides the hooks below that it needs (see
+// "Hooks"); the skeleton's own versions do nothing, so a circuit that leaves out the processing
+// hooks passes the oversampled signal through, scaled by the level. The hooks may be private when
+// the model befriends ModelSkeleton<Model>.
 // blockLinked is the link flag as it was when the block started. The concrete model's constructor
 // builds its components and then calls initialiseModel(). Oversampler is the form of the 2x filters:
 // the plain one (PlainOversampler) or the vector form that computes the same bits faster.
@@ -178,6 +167,19 @@ protected:
         initCoefficients();
     }
 
+    // Hooks. Called through the concrete type, so a circuit's own version replaces these without a
+    // virtual call. The circuit slots are ModelSlot::circuitFirst and circuitSecond.
+    void setCircuitSampleRate (float /*oversampledRate*/) { }
+    void clearCircuitState() { }
+    void initCircuitCoefficients() { }
+    void updateCircuit() { } // the circuit's part of updateAll
+    void setCircuitParameter (int /*slot*/, float /*value*/) { }
+    void circuitParameterChanged (int /*slot*/) { }
+    const char* circuitParameterName (int /*slot*/) const { return ""; }
+    void processCircuitStereo (double& /*left*/, double& /*right*/) { }
+    void processCircuitMono (double& /*sample*/) { }
+    float outputSample (double y, float gain) const { return (float)y * gain; }
+    // Around each block, to hold solver state in locals while it runs.
     void beginBlock() { }
     void endBlock() { }
 

@@ -76,8 +76,6 @@ private:
             b = 1.0 / ((double)release * 280000.0 + 20000.0);
     }
 
-    const char* circuitParameterName (int) const { return ""; }
-
     double rectify (double x, int c)
     {
         const double G1 = 0.0006666666666666666, Is = 2.6e-06, eOld = e[c];

@@ -175,8 +175,6 @@ private:
             sustainOhms = (1.0f - compressionTaper (sustain)) * 1000000.0f + 27000.0f;
     }
 
-    const char* circuitParameterName (int) const { return ""; }
-
     double vca (double u, double a, double& current) const
     {
         current = std::max (current, 1e-20);

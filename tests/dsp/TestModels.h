@@ -19,17 +19,10 @@ public:
 private:
     friend class ModelSkeleton<IdentityModel>;
 
-    void setCircuitSampleRate (float) { }
-    void clearCircuitState() { }
-    void initCircuitCoefficients() { }
-    void updateCircuit() { }
-    void setCircuitParameter (int, float) { }
-    void circuitParameterChanged (int) { }
     const char* circuitParameterName (int slot) const { return slot == ModelSlot::circuitFirst ? "Two" : "Three"; }
     void beginBlock() { lastBlockLinked = blockLinked; }
     void processCircuitStereo (double&, double&) { ++circuitCalls; }
     void processCircuitMono (double&) { ++circuitCalls; }
-    float outputSample (double y, float level) const { return (float)y * level; }
 };
 
 // Outputs the level itself, so fades and ramps can be read off exactly.
@@ -45,15 +38,6 @@ public:
 private:
     friend class ModelSkeleton<LevelModel>;
 
-    void setCircuitSampleRate (float) { }
-    void clearCircuitState() { }
-    void initCircuitCoefficients() { }
-    void updateCircuit() { }
-    void setCircuitParameter (int, float) { }
-    void circuitParameterChanged (int) { }
-    const char* circuitParameterName (int) const { return ""; }
-    void processCircuitStereo (double&, double&) { }
-    void processCircuitMono (double&) { }
     float outputSample (double, float level) const { return level; }
 };
 
