@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 
 #include "dsp/ModelSlot.h"
 

@@ -1,3 +1,4 @@
+#include "dsp/ModuleModel.h"
 #include "dsp/RampLength.h"
 #include "processor/PluginProcessor.h"
 

@@ -1,6 +1,6 @@
 #include "presets/PresetFile.h"
 #include "processor/PluginProcessor.h"
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tests/tools/RenderCommand.h"
 #include "tools/render/RenderJob.h"
 
