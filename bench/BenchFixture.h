@@ -1,6 +1,8 @@
 #pragma once
 
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
+
+#include "dsp/ModelSlot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,11 +45,11 @@ template <class Model> void prepare (Model& model, float slot3)
     model.setSampleRate ((float) rate);
     model.setBlockSize (16384);
     model.reset();
-    model.setParameter (0, 1.0f);
-    model.setParameter (1, 0.0f);
-    model.setParameter (2, 0.5f);
-    model.setParameter (3, slot3);
-    model.setParameter (4, 0.5f);
+    model.setParameter (ModelSlot::engage, 1.0f);
+    model.setParameter (ModelSlot::link, 0.0f);
+    model.setParameter (ModelSlot::circuitFirst, 0.5f);
+    model.setParameter (ModelSlot::circuitSecond, slot3);
+    model.setParameter (ModelSlot::level, 0.5f);
     model.updateAll();
 }
 

@@ -12,23 +12,11 @@ using namespace BenchFixture;
 
 // Up-sampling, a circuit that does nothing, down-sampling: the floor under every model. The plain
 // filters (the reference the targets are set against), or the models' own vector form.
+// The skeleton's own hooks are that circuit.
 template <class Oversampler> class BareFrame final : public ModelSkeleton<BareFrame<Oversampler>, Oversampler>
 {
 public:
     BareFrame() { this->initialiseModel(); }
-
-private:
-    friend class ModelSkeleton<BareFrame<Oversampler>, Oversampler>;
-    void setCircuitSampleRate (float) { }
-    void clearCircuitState() { }
-    void initCircuitCoefficients() { }
-    void updateCircuit() { }
-    void setCircuitParameter (int, float) { }
-    void circuitParameterChanged (int) { }
-    const char* circuitParameterName (int) const { return ""; }
-    void processCircuitStereo (double&, double&) { }
-    void processCircuitMono (double&) { }
-    float outputSample (double y, float level) const { return (float)y * level; }
 };
 
 void addCounters (benchmark::State& state, int64_t frames)

@@ -29,7 +29,7 @@ void fetSolverIterations (benchmark::State& state)
 {
     OS2Compressor model;
     prepare (model, 0.5f);
-    model.setParameter (2, (float)state.range (0) / 100.0f);
+    model.setParameter (ModelSlot::circuitFirst, (float)state.range (0) / 100.0f);
     model.updateAll();
     const auto& rectifier = model.getRectifier();
     const auto solvesBefore = rectifier.solves, iterationsBefore = rectifier.totalIterations;

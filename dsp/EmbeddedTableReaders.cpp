@@ -75,32 +75,32 @@ bool share (TableBuffers& table, const EmbeddedBlob& blob, const DecodedTable& d
 }
 } // namespace
 
-bool BossTransistorBTableReader::setTable (const juce::String& name, bool probeOnly)
+bool BossTransistorBTableReader::setTable (const juce::String& tableName, bool probeOnly)
 {
-    table.tableName = name;
+    table.tableName = tableName;
     return table.setTable (probeOnly, readTableSize(), 1, false);
 }
 
-bool BossTransistorBTableReader::loadTable (juce::String name, float*) { return share (table, transistorB, decodedTransistorB(), name, 1); }
+bool BossTransistorBTableReader::loadTable (juce::String tableName, float*) { return share (table, transistorB, decodedTransistorB(), tableName, 1); }
 
 int BossTransistorBTableReader::readTableSize() { return transistorB.isNamed (table.tableName) ? transistorB.numValues() : 0; }
 
-bool BossTransistorCTableReader::setTable (const juce::String& name, bool probeOnly)
+bool BossTransistorCTableReader::setTable (const juce::String& tableName, bool probeOnly)
 {
-    table.tableName = name;
+    table.tableName = tableName;
     return table.setTable (probeOnly, readTableSize(), 1, false);
 }
 
-bool BossTransistorCTableReader::loadTable (juce::String name, float*) { return share (table, transistorC, decodedTransistorC(), name, 1); }
+bool BossTransistorCTableReader::loadTable (juce::String tableName, float*) { return share (table, transistorC, decodedTransistorC(), tableName, 1); }
 
 int BossTransistorCTableReader::readTableSize() { return transistorC.isNamed (table.tableName) ? transistorC.numValues() : 0; }
 
-bool DODTABBDTableReader::setTable (const juce::String& name, bool probeOnly)
+bool DODTABBDTableReader::setTable (const juce::String& tableName, bool probeOnly)
 {
-    table.tableName = name;
+    table.tableName = tableName;
     return table.setTable (probeOnly, readTableSize(), 2, false);
 }
 
-bool DODTABBDTableReader::loadTable (juce::String name, float*) { return share (table, lampDriver, decodedLampDriver(), name, 2); }
+bool DODTABBDTableReader::loadTable (juce::String tableName, float*) { return share (table, lampDriver, decodedLampDriver(), tableName, 2); }
 
 int DODTABBDTableReader::readTableSize() { return lampDriver.isNamed (table.tableName) ? lampDriver.numValues() : 0; }

@@ -10,23 +10,23 @@
 class BossTransistorBTableReader final : public NL1TableReader
 {
 public:
-    bool setTable (const juce::String& name, bool probeOnly) override;
-    bool loadTable (juce::String name, float* destination) override;
+    bool setTable (const juce::String& tableName, bool probeOnly) override;
+    bool loadTable (juce::String tableName, float* destination) override;
     int readTableSize() override;
 };
 
 class BossTransistorCTableReader final : public NL1TableReader
 {
 public:
-    bool setTable (const juce::String& name, bool probeOnly) override;
-    bool loadTable (juce::String name, float* destination) override;
+    bool setTable (const juce::String& tableName, bool probeOnly) override;
+    bool loadTable (juce::String tableName, float* destination) override;
     int readTableSize() override;
 };
 
 class DODTABBDTableReader final : public NL1TableReaderB
 {
 public:
-    bool setTable (const juce::String& name, bool probeOnly) override;
-    bool loadTable (juce::String name, float* destination) override;
+    bool setTable (const juce::String& tableName, bool probeOnly) override;
+    bool loadTable (juce::String tableName, float* destination) override;
     int readTableSize() override;
 };

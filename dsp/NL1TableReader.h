@@ -21,15 +21,15 @@ public:
     void initCoefficients() override { table.ready = false; }
     void update() override;
 
-    virtual bool setTable (const juce::String& name, bool probeOnly)
+    virtual bool setTable (const juce::String& tableName, bool probeOnly)
     {
-        table.tableName = name;
+        table.tableName = tableName;
         return table.setTable (probeOnly, readTableSize(), 1);
     }
     virtual void swapTable() { table.swap(); }
     virtual void setOversamplingExponent (int exponent) { table.oversamplingExponent = exponent; }
     // The base reads "<name>Output.dat" from the table folder; concrete readers use their embedded blob.
-    virtual bool loadTable (juce::String name, float* destination) { return table.loadFromFile (name, destination, 1); }
+    virtual bool loadTable (juce::String tableName, float* destination) { return table.loadFromFile (tableName, destination, 1); }
     virtual int readTableSize() { return TableBuffers::readSizeFromFile (table.tableName); }
 
     const float* getActiveTable() const { return table.activeTable; }
@@ -54,9 +54,9 @@ public:
     }
 
 protected:
-    bool loadFromBlob (const juce::String& name, const void* data, size_t sizeBytes, float* destination)
+    bool loadFromBlob (const juce::String& tableName, const void* data, size_t sizeBytes, float* destination)
     {
-        return table.loadFromMemory (name, data, sizeBytes, destination, 1, false);
+        return table.loadFromMemory (tableName, data, sizeBytes, destination, 1, false);
     }
 
     TableBuffers table;

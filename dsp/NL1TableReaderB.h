@@ -14,14 +14,14 @@ public:
     void initCoefficients() override { table.ready = false; }
     void update() override;
 
-    virtual bool setTable (const juce::String& name, bool probeOnly)
+    virtual bool setTable (const juce::String& tableName, bool probeOnly)
     {
-        table.tableName = name;
+        table.tableName = tableName;
         return table.setTable (probeOnly, readTableSize(), 2);
     }
     virtual void swapTable() { table.swap(); }
     virtual void setOversamplingExponent (int exponent) { table.oversamplingExponent = exponent; }
-    virtual bool loadTable (juce::String name, float* destination) { return table.loadFromFile (name, destination, 2); }
+    virtual bool loadTable (juce::String tableName, float* destination) { return table.loadFromFile (tableName, destination, 2); }
     virtual int readTableSize() { return TableBuffers::readSizeFromFile (table.tableName); }
 
     virtual void lookupStereo (double& leftU, double& rightU, double& leftV, double& rightV)
@@ -50,9 +50,9 @@ public:
     }
 
 protected:
-    bool loadFromBlob (const juce::String& name, const void* data, size_t sizeBytes, float* destination)
+    bool loadFromBlob (const juce::String& tableName, const void* data, size_t sizeBytes, float* destination)
     {
-        return table.loadFromMemory (name, data, sizeBytes, destination, 2, false);
+        return table.loadFromMemory (tableName, data, sizeBytes, destination, 2, false);
     }
 
     TableBuffers table;

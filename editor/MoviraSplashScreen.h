@@ -8,7 +8,7 @@
 class MoviraSplashScreen : public juce::Component
 {
 public:
-    explicit MoviraSplashScreen (const juce::String& componentName);
+    explicit MoviraSplashScreen (const juce::String& name);
     ~MoviraSplashScreen() override;
 
     void mouseDown (const juce::MouseEvent&) override;

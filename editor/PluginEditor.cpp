@@ -82,19 +82,19 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
 
     setStrip (bypassButton_, Artwork::footswitch);
     place (bypassButton_, 222, 354, 90, 99);
-    bypassButton_.setToggleState (vantrelProcessor.getParameter (0) > 0.0f, juce::dontSendNotification);
+    bypassButton_.setToggleState (vantrelProcessor.getParameter (ParameterTable::onBypass) > 0.0f, juce::dontSendNotification);
     bypassButton_.addListener (this);
 
     setStrip (linkOnButton_, Artwork::linkButton);
     place (linkOnButton_, 263, 62, 54, 22);
-    linkOnButton_.setToggleState (vantrelProcessor.getParameter (2) > 0.0f, juce::dontSendNotification);
+    linkOnButton_.setToggleState (vantrelProcessor.getParameter (ParameterTable::linkOn) > 0.0f, juce::dontSendNotification);
     linkOnButton_.addListener (this);
 
     setStrip (typeKnob_, Artwork::typeSwitch);
     place (typeKnob_, 18, 297, 64, 90);
     typeKnob_.setRange (0.0, 1.0, 0.5);
     typeKnob_.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    typeKnob_.setValue (vantrelProcessor.getParameter (1), juce::dontSendNotification);
+    typeKnob_.setValue (vantrelProcessor.getParameter (ParameterTable::compressorType), juce::dontSendNotification);
     typeKnob_.dragLength = 45.0;
     typeKnob_.addListener (this);
 
@@ -105,9 +105,9 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
         int x, y, parameter;
         double doubleClickValue;
     } knobs[] = {
-        { compKnob_, Artwork::compKnob, 35, 136, 3, 0.2 },
-        { releaseKnob_, Artwork::releaseKnob, 131, 156, 4, 0.5 },
-        { levelKnob_, Artwork::levelKnob, 226, 177, 5, 0.5 },
+        { compKnob_, Artwork::compKnob, 35, 136, ParameterTable::compressor, 0.2 },
+        { releaseKnob_, Artwork::releaseKnob, 131, 156, ParameterTable::release, 0.5 },
+        { levelKnob_, Artwork::levelKnob, 226, 177, ParameterTable::level, 0.5 },
     };
     for (const auto& k : knobs)
     {
@@ -188,12 +188,12 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
     auto& p = vantrelProcessor;
     if (p.parametersChanged.load())
     {
-        bypassButton_.setToggleState (p.getParameter (0) > 0.0f, juce::dontSendNotification);
-        typeKnob_.setValue ((double)p.getParameter (1), juce::dontSendNotification);
-        compKnob_.setValue ((double)p.getParameter (3), juce::dontSendNotification);
-        releaseKnob_.setValue ((double)p.getParameter (4), juce::dontSendNotification);
-        levelKnob_.setValue ((double)p.getParameter (5), juce::dontSendNotification);
-        linkOnButton_.setToggleState (p.getParameter (2) > 0.0f, juce::dontSendNotification);
+        bypassButton_.setToggleState (p.getParameter (ParameterTable::onBypass) > 0.0f, juce::dontSendNotification);
+        typeKnob_.setValue ((double)p.getParameter (ParameterTable::compressorType), juce::dontSendNotification);
+        compKnob_.setValue ((double)p.getParameter (ParameterTable::compressor), juce::dontSendNotification);
+        releaseKnob_.setValue ((double)p.getParameter (ParameterTable::release), juce::dontSendNotification);
+        levelKnob_.setValue ((double)p.getParameter (ParameterTable::level), juce::dontSendNotification);
+        linkOnButton_.setToggleState (p.getParameter (ParameterTable::linkOn) > 0.0f, juce::dontSendNotification);
 
         if (p.channelChanged.load())
         {
@@ -267,15 +267,15 @@ void VantrelTR8140AudioProcessorEditor::buttonClicked (juce::Button* button)
             vantrelProcessor.copyChannel (0, 1);
     }
     else if (button == &bypassButton_)
-        setParameterInGesture (0, bypassButton_.getToggleState() ? 1.0f : 0.0f);
+        setParameterInGesture (ParameterTable::onBypass, bypassButton_.getToggleState() ? 1.0f : 0.0f);
     else if (button == &linkOnButton_)
-        setParameterInGesture (2, linkOnButton_.getToggleState() ? 1.0f : 0.0f);
+        setParameterInGesture (ParameterTable::linkOn, linkOnButton_.getToggleState() ? 1.0f : 0.0f);
     else if (button == &type1ShortcutButton_)
-        setParameterInGesture (1, 0.0f);
+        setParameterInGesture (ParameterTable::compressorType, ParameterTable::typeValueFor (ParameterTable::vca));
     else if (button == &type2ShortcutButton_)
-        setParameterInGesture (1, 0.5f);
+        setParameterInGesture (ParameterTable::compressorType, ParameterTable::typeValueFor (ParameterTable::fet));
     else if (button == &type3ShortcutButton_)
-        setParameterInGesture (1, 1.0f);
+        setParameterInGesture (ParameterTable::compressorType, ParameterTable::typeValueFor (ParameterTable::opto));
     else if (button == &aboutShowButton_)
         showAboutPanel();
 

@@ -3,7 +3,7 @@
 #include "presets/DialogParts.h"
 #include "ui/Artwork.h"
 
-MoviraAlertComponent::MoviraAlertComponent (const juce::String& componentName) : juce::Component (componentName)
+MoviraAlertComponent::MoviraAlertComponent (const juce::String& name) : juce::Component (name)
 {
     background = DialogParts::picture (Artwork::dialogPanel);
     setSize (DialogParts::dialogWidth, DialogParts::dialogHeight);

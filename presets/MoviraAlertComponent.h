@@ -8,7 +8,7 @@
 class MoviraAlertComponent : public juce::Component, public juce::Button::Listener
 {
 public:
-    explicit MoviraAlertComponent (const juce::String& componentName);
+    explicit MoviraAlertComponent (const juce::String& name);
     ~MoviraAlertComponent() override;
 
     virtual void setMessage (const juce::String& text);

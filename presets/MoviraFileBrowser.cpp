@@ -3,9 +3,9 @@
 #include "presets/DialogParts.h"
 #include "ui/Artwork.h"
 
-MoviraFileBrowser::MoviraFileBrowser (const juce::String& componentName, const juce::File& folder, const juce::String& pattern,
+MoviraFileBrowser::MoviraFileBrowser (const juce::String& name, const juce::File& folder, const juce::String& pattern,
                                       int layoutMode, int titlePicture, int okPicture) :
-    juce::Component (componentName),
+    juce::Component (name),
     wildcard (pattern.trim().isEmpty() ? juce::String ("*") : pattern), startingFolder (folder), mode (layoutMode),
     titlePictureIndex (titlePicture), okPictureIndex (okPicture)
 {
@@ -28,9 +28,9 @@ void MoviraFileBrowser::layOut()
     setSize (DialogParts::dialogWidth, DialogParts::dialogHeight);
     title = DialogParts::titlePicture (titlePictureIndex);
 
-    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+    const auto browserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
         | juce::FileBrowserComponent::warnAboutOverwriting;
-    fileBrowser = std::make_unique<juce::FileBrowserComponent> (flags, startingFolder, filter.get(), nullptr);
+    fileBrowser = std::make_unique<juce::FileBrowserComponent> (browserFlags, startingFolder, filter.get(), nullptr);
     fileBrowser->setBounds (12, 59, 300, 275);
     fileBrowser->setColour (juce::FileBrowserComponent::currentPathBoxTextColourId, DialogParts::textColour);
     fileBrowser->setColour (juce::FileBrowserComponent::filenameBoxTextColourId, DialogParts::textColour);

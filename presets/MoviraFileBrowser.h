@@ -12,7 +12,7 @@ class MoviraFileBrowser : public juce::Component,
 public:
     static constexpr int saveModeLayout = 5;
 
-    MoviraFileBrowser (const juce::String& componentName, const juce::File& startingFolder, const juce::String& wildcard, int mode,
+    MoviraFileBrowser (const juce::String& name, const juce::File& startingFolder, const juce::String& wildcard, int mode,
                        int titlePicture, int okPicture);
     ~MoviraFileBrowser() override;
 

@@ -3,9 +3,9 @@
 #include "presets/DialogParts.h"
 #include "ui/Artwork.h"
 
-MoviraNewFolderComponent::MoviraNewFolderComponent (const juce::String& componentName, juce::FileBrowserComponent* browser,
+MoviraNewFolderComponent::MoviraNewFolderComponent (const juce::String& name, juce::FileBrowserComponent* browser,
                                                     const juce::String& prompt) :
-    juce::Component (componentName),
+    juce::Component (name),
     fileBrowser (browser)
 {
     background = DialogParts::picture (Artwork::dialogPanel);

@@ -9,7 +9,7 @@ class MoviraNewFolderComponent : public juce::Component,
                                  public juce::Timer
 {
 public:
-    MoviraNewFolderComponent (const juce::String& componentName, juce::FileBrowserComponent* browser, const juce::String& prompt);
+    MoviraNewFolderComponent (const juce::String& name, juce::FileBrowserComponent* browser, const juce::String& prompt);
     ~MoviraNewFolderComponent() override;
 
     virtual void setModalHandOver (bool shouldHandOver) { modalHandOver = shouldHandOver; }

@@ -28,8 +28,8 @@ juce::File realFolder (const juce::File& folder)
 }
 } // namespace
 
-MoviraOptionMenuTree::MoviraOptionMenuTree (const juce::String& componentName) :
-    juce::Label (componentName, {}), rootFolder (PresetFolder::toPresetSeparators (PresetFolder::documentsFolder().getFullPathName()))
+MoviraOptionMenuTree::MoviraOptionMenuTree (const juce::String& name) :
+    juce::Label (name, {}), rootFolder (PresetFolder::toPresetSeparators (PresetFolder::documentsFolder().getFullPathName()))
 {
     setJustificationType (juce::Justification::centred);
     setEditable (false, false, false);

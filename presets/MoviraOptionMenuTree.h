@@ -16,7 +16,7 @@
 class MoviraOptionMenuTree : public juce::Label
 {
 public:
-    explicit MoviraOptionMenuTree (const juce::String& componentName);
+    explicit MoviraOptionMenuTree (const juce::String& name);
 
     virtual void setRootFolder (const juce::String& path);
     // Makes relativePath current ("/" is read as "\"), rebuilding the menu from disk; the label

@@ -4,9 +4,9 @@
 #include "presets/MoviraPresetMenu.h"
 #include "processor/PluginProcessor.h"
 
-MoviraOverwriteComponent::MoviraOverwriteComponent (const juce::String& componentName, VantrelTR8140AudioProcessor* processorToUse,
+MoviraOverwriteComponent::MoviraOverwriteComponent (const juce::String& name, VantrelTR8140AudioProcessor* processorToUse,
                                                     MoviraPresetMenu* menu) :
-    MoviraAlertComponent (componentName),
+    MoviraAlertComponent (name),
     processor (processorToUse), presetMenu (menu)
 {
     setMessage ({});

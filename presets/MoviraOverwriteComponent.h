@@ -9,7 +9,7 @@ class VantrelTR8140AudioProcessor;
 class MoviraOverwriteComponent : public MoviraAlertComponent
 {
 public:
-    MoviraOverwriteComponent (const juce::String& componentName, VantrelTR8140AudioProcessor* processor, MoviraPresetMenu* presetMenu);
+    MoviraOverwriteComponent (const juce::String& name, VantrelTR8140AudioProcessor* processor, MoviraPresetMenu* presetMenu);
 
     void onOk() override;
     void onCancel() override;

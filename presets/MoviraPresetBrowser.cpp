@@ -5,9 +5,9 @@
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFolder.h"
 
-MoviraPresetBrowser::MoviraPresetBrowser (const juce::String& componentName, const juce::File& startingFolder, const juce::String& wildcard,
+MoviraPresetBrowser::MoviraPresetBrowser (const juce::String& name, const juce::File& folder, const juce::String& pattern,
                                           VantrelTR8140AudioProcessor* processorToUse, MoviraPresetMenu* menu) :
-    MoviraFileBrowser (componentName, startingFolder, wildcard, saveModeLayout, 1, 5),
+    MoviraFileBrowser (name, folder, pattern, saveModeLayout, 1, 5),
     processor (processorToUse), presetMenu (menu)
 {
     overwriteComponent = std::make_unique<MoviraOverwriteComponent2> ("overwriteComponent_", processor, presetMenu);

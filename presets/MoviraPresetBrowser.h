@@ -7,7 +7,7 @@
 class MoviraPresetBrowser : public MoviraFileBrowser
 {
 public:
-    MoviraPresetBrowser (const juce::String& componentName, const juce::File& startingFolder, const juce::String& wildcard,
+    MoviraPresetBrowser (const juce::String& name, const juce::File& folder, const juce::String& pattern,
                          VantrelTR8140AudioProcessor* processor, MoviraPresetMenu* presetMenu);
     ~MoviraPresetBrowser() override;
 

@@ -16,7 +16,7 @@ bool matchesAnyPattern (const juce::String& fileName, const juce::String& wildca
 }
 } // namespace
 
-MoviraPresetMenu::MoviraPresetMenu (const juce::String& componentName) : MoviraOptionMenuTree (componentName) { }
+MoviraPresetMenu::MoviraPresetMenu (const juce::String& name) : MoviraOptionMenuTree (name) { }
 
 void MoviraPresetMenu::setCurrentItem (const juce::String& relativePath) { modified = !showCurrentItem (relativePath, "*"); }
 

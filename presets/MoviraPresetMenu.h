@@ -17,7 +17,7 @@ class VantrelTR8140AudioProcessor;
 class MoviraPresetMenu : public MoviraOptionMenuTree
 {
 public:
-    explicit MoviraPresetMenu (const juce::String& componentName);
+    explicit MoviraPresetMenu (const juce::String& name);
 
     void setCurrentItem (const juce::String& relativePath) override;
     void selectItem (int id) override;

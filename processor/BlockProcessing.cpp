@@ -1,3 +1,4 @@
+#include "dsp/ModuleModel.h"
 #include "dsp/RampLength.h"
 #include "processor/PluginProcessor.h"
 
@@ -10,13 +11,12 @@ namespace
 constexpr float gainFloor = 1e-15f;
 constexpr int minimumWorkLength = 16384;
 
-// The VCA model takes the compressor on slot 3 and the release on slot 2; the others the reverse.
-int compressorSlot (int modelIndex) { return modelIndex == 0 ? 3 : 2; }
-int releaseSlot (int modelIndex) { return modelIndex == 0 ? 2 : 3; }
-
 // A type value beyond the control's range (a host or an old document may send one) selects the
 // nearest model, so some model always plays.
-int modelForType (float typeValue) { return std::clamp (ParameterTable::modelIndexForType (typeValue), 0, 2); }
+int modelForType (float typeValue)
+{
+    return std::clamp (ParameterTable::modelIndexForType (typeValue), (int)ParameterTable::vca, (int)ParameterTable::opto);
+}
 } // namespace
 
 ModuleModel* VantrelTR8140AudioProcessor::getModel (int modelIndex) const
@@ -78,11 +78,11 @@ void VantrelTR8140AudioProcessor::initialiseModels()
         auto* model = models[(size_t)index];
         model->reset();
         // The models' own engage switch stays on; the processor does its own on/off ramp.
-        model->setParameter (0, 1.0f);
-        model->setParameter (1, lastLink ? 1.0f : 0.0f);
-        model->setParameter (compressorSlot (index), lastCompressor);
-        model->setParameter (releaseSlot (index), lastRelease);
-        model->setParameter (4, lastLevel);
+        model->setParameter (ModelSlot::engage, 1.0f);
+        model->setParameter (ModelSlot::link, lastLink ? 1.0f : 0.0f);
+        model->setParameter (ParameterTable::compressorSlot (index), lastCompressor);
+        model->setParameter (ParameterTable::releaseSlot (index), lastRelease);
+        model->setParameter (ModelSlot::level, lastLevel);
         model->updateAll();
     }
 }
@@ -135,12 +135,12 @@ void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, 
     if (link != lastLink)
     {
         for (auto* model : models)
-            model->setParameter (1, link ? 1.0f : 0.0f);
-        selected->parameterChanged (1);
+            model->setParameter (ModelSlot::link, link ? 1.0f : 0.0f);
+        selected->parameterChanged (ModelSlot::link);
         lastLink = link;
     }
 
-    auto forward = [&] (float value, float& last, int (*slotFor) (int))
+    auto forward = [&] (float value, float& last, ModelSlot::Index (*slotFor) (int))
     {
         if (value == last)
             return;
@@ -149,9 +149,9 @@ void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, 
         selected->parameterChanged (slotFor (selectedModel));
         last = value;
     };
-    forward (values[ParameterTable::compressor], lastCompressor, compressorSlot);
-    forward (values[ParameterTable::release], lastRelease, releaseSlot);
-    forward (values[ParameterTable::level], lastLevel, [] (int) { return 4; });
+    forward (values[ParameterTable::compressor], lastCompressor, ParameterTable::compressorSlot);
+    forward (values[ParameterTable::release], lastRelease, ParameterTable::releaseSlot);
+    forward (values[ParameterTable::level], lastLevel, [] (int) { return ModelSlot::level; });
 }
 
 void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

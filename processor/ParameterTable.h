@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/ModelSlot.h"
+
 #include <juce_core/juce_core.h>
 
 // The six host-visible parameters, by index. The same index is used by the host,
@@ -28,10 +30,27 @@ juce::String text (int index, float value);
 // Two decimals of value * 10, halves rounded up, "-" for negatives.
 juce::String decimalText (float value);
 
-// ceil (2 * type) in single precision: 0 "VCA", 1 "FET", 2 "Opto". Stored types are clamped to 0..1;
+// The compressor models, by model index.
+enum Model
+{
+    vca = 0,
+    fet = 1,
+    opto = 2
+};
+
+constexpr int numModels = 3;
+
+// ceil (2 * type) in single precision: vca, fet, opto. Stored types are clamped to 0..1;
 // block processing brings any other index to the nearest model.
 int modelIndexForType (float typeValue);
 const char* typeText (float typeValue);
+// The type value that selects a model: 0, 0.5 or 1.
+constexpr float typeValueFor (int model) { return 0.5f * (float)model; }
+
+// The model slots the compressor and release parameters drive. The VCA circuit names its release
+// before its sustain (its compression control); the other two name their compression first.
+constexpr ModelSlot::Index compressorSlot (int model) { return model == vca ? ModelSlot::circuitSecond : ModelSlot::circuitFirst; }
+constexpr ModelSlot::Index releaseSlot (int model) { return model == vca ? ModelSlot::circuitFirst : ModelSlot::circuitSecond; }
 
 // Every parameter's range is 0 to 1: a stored or sent value outside it is brought to the nearer end,
 // and one that is not a finite number to 0, so no file or host can drive the audio beyond it.

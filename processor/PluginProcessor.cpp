@@ -1,13 +1,16 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/FactoryPrograms.h"
+#include "processor/ModelBank.h"
 #include "processor/PresetFolder.h"
 #include "processor/ProcessorParameter.h"
 
 VantrelTR8140AudioProcessor::VantrelTR8140AudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      modelBank (std::make_unique<ModelBank>()),
+      models { { &modelBank->vca, &modelBank->fet, &modelBank->opto } }
 {
     for (int i = 0; i < ParameterTable::numParameters; ++i)
     {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "dsp/models/BossCompressor.h"
-#include "dsp/models/DODCompressor.h"
-#include "dsp/models/OS2Compressor.h"
 #include "processor/ParameterTable.h"
 #include "processor/PatchLoadResult.h"
 #include "processor/ProgramSlot.h"
@@ -13,7 +10,9 @@
 #include <atomic>
 #include <memory>
 
+class ModuleModel;
 class ProcessorParameter;
+struct ModelBank;
 
 class VantrelTR8140AudioProcessor : public juce::AudioProcessor
 {
@@ -128,11 +127,10 @@ private:
     void runModel (int modelIndex, float* left, float* right, int numSamples);
     bool silenceIfNotFinite (juce::AudioBuffer<float>& buffer);
 
-    BossCompressor vcaModel;
-    OS2Compressor fetModel;
-    DODCompressor optoModel;
-    // By model index: "VCA", "FET", "Opto".
-    std::array<ModuleModel*, 3> models { { &vcaModel, &fetModel, &optoModel } };
+    // The models live in the bank (processor/ModelBank.h); models lists them by model index
+    // (ParameterTable::Model).
+    std::unique_ptr<ModelBank> modelBank;
+    std::array<ModuleModel*, ParameterTable::numModels> models {};
 
     bool lastOn = false;
     std::unique_ptr<float[]> dryLeft;

@@ -2,11 +2,11 @@
 
 #include "processor/PluginProcessor.h"
 
-ProcessorParameter::ProcessorParameter (VantrelTR8140AudioProcessor& processor, int parameterIndex)
-    : juce::AudioProcessorParameterWithID (juce::ParameterID { ParameterTable::name (parameterIndex) },
-                                           ParameterTable::hostName (parameterIndex)),
-      owner (processor),
-      index (parameterIndex)
+ProcessorParameter::ProcessorParameter (VantrelTR8140AudioProcessor& ownerToUse, int indexInTable)
+    : juce::AudioProcessorParameterWithID (juce::ParameterID { ParameterTable::name (indexInTable) },
+                                           ParameterTable::hostName (indexInTable)),
+      owner (ownerToUse),
+      index (indexInTable)
 {
 }
 

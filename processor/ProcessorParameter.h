@@ -9,7 +9,7 @@ class VantrelTR8140AudioProcessor;
 class ProcessorParameter : public juce::AudioProcessorParameterWithID
 {
 public:
-    ProcessorParameter (VantrelTR8140AudioProcessor& processor, int index);
+    ProcessorParameter (VantrelTR8140AudioProcessor& ownerToUse, int indexInTable);
 
     float getValue() const override;
     void setValue (float newValue) override;

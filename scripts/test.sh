@@ -6,7 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$build"
+# Warnings in our own code fail the run.
+"$root/scripts/build.sh" "$build" -DVANTREL_WARNINGS_AS_ERRORS=ON
 echo "test: running CTest in $build"
 (cd "$build" && ctest --output-on-failure -j 2)
 

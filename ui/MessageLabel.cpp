@@ -24,7 +24,7 @@ juce::StringArray breakablePieces (const juce::String& paragraph)
 }
 } // namespace
 
-MessageLabel::MessageLabel (const juce::String& componentName, const juce::String& text) : juce::Label (componentName, text) { }
+MessageLabel::MessageLabel (const juce::String& name, const juce::String& text) : juce::Label (name, text) { }
 
 juce::StringArray MessageLabel::wrap (const juce::String& text, const juce::Font& font, float width)
 {
@@ -63,13 +63,13 @@ juce::StringArray MessageLabel::wrap (const juce::String& text, const juce::Font
 void MessageLabel::paint (juce::Graphics& g)
 {
     g.fillAll (findColour (juce::Label::backgroundColourId));
-    const auto font = getLookAndFeel().getLabelFont (*this);
+    const auto labelFont = getLookAndFeel().getLabelFont (*this);
     const auto area = getBorderSize().subtractedFrom (getLocalBounds()).toFloat();
-    const auto lines = wrap (getText(), font, area.getWidth());
-    const auto lineHeight = font.getHeight();
+    const auto lines = wrap (getText(), labelFont, area.getWidth());
+    const auto lineHeight = labelFont.getHeight();
 
     auto y = area.getCentreY() - lineHeight * (float)lines.size() * 0.5f;
-    g.setFont (font);
+    g.setFont (labelFont);
     g.setColour (findColour (juce::Label::textColourId).withMultipliedAlpha (isEnabled() ? 1.0f : 0.5f));
     const auto horizontal = getJustificationType().getOnlyHorizontalFlags();
     for (const auto& line : lines)

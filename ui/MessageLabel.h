@@ -8,7 +8,7 @@
 class MessageLabel : public juce::Label
 {
 public:
-    MessageLabel (const juce::String& componentName, const juce::String& text);
+    MessageLabel (const juce::String& name, const juce::String& text);
 
     // The lines the text is drawn in for the given font and width; "\n" starts a new line.
     static juce::StringArray wrap (const juce::String& text, const juce::Font& font, float width);

@@ -1,7 +1,7 @@
 #include "ui/MoviraButtons.h"
 
-MoviraStripButton::MoviraStripButton (const juce::String& componentName, int frameCount, bool togglesOnClick) :
-    juce::Button (componentName), framesPerStrip (frameCount)
+MoviraStripButton::MoviraStripButton (const juce::String& name, int frameCount, bool togglesOnClick) :
+    juce::Button (name), framesPerStrip (frameCount)
 {
     setClickingTogglesState (togglesOnClick);
 }
@@ -12,27 +12,27 @@ void MoviraStripButton::setImage (const juce::Image& newStrip, const juce::Image
     repaint();
 }
 
-void MoviraStripButton::drawFrame (juce::Graphics& g, bool mouseOver, bool buttonDown)
+void MoviraStripButton::drawFrame (juce::Graphics& g, bool mouseOver, bool pressed)
 {
-    strip.draw (g, frameIndex (mouseOver, buttonDown), getLocalBounds());
+    strip.draw (g, frameIndex (mouseOver, pressed), getLocalBounds());
 }
 
-Movira2StateButton::Movira2StateButton (const juce::String& componentName) : MoviraStripButton (componentName, 2, true) { }
+Movira2StateButton::Movira2StateButton (const juce::String& name) : MoviraStripButton (name, 2, true) { }
 
-int Movira2StateButton::frameIndex (bool, bool buttonDown) const
+int Movira2StateButton::frameIndex (bool, bool pressed) const
 {
     if (getClickingTogglesState())
         return getToggleState() ? 1 : 0;
-    return buttonDown ? 1 : 0;
+    return pressed ? 1 : 0;
 }
 
-Movira2StateKickButton::Movira2StateKickButton (const juce::String& componentName) : MoviraStripButton (componentName, 2, false) { }
+Movira2StateKickButton::Movira2StateKickButton (const juce::String& name) : MoviraStripButton (name, 2, false) { }
 
-int Movira2StateKickButton::frameIndex (bool, bool buttonDown) const { return buttonDown ? 1 : 0; }
+int Movira2StateKickButton::frameIndex (bool, bool pressed) const { return pressed ? 1 : 0; }
 
-Movira4StateButton::Movira4StateButton (const juce::String& componentName) : MoviraStripButton (componentName, 4, true) { }
+Movira4StateButton::Movira4StateButton (const juce::String& name) : MoviraStripButton (name, 4, true) { }
 
-int Movira4StateButton::frameIndex (bool mouseOver, bool buttonDown) const
+int Movira4StateButton::frameIndex (bool mouseOver, bool pressed) const
 {
     if (getClickingTogglesState())
     {
@@ -40,24 +40,24 @@ int Movira4StateButton::frameIndex (bool mouseOver, bool buttonDown) const
             return mouseOver ? 2 : 3;
         return mouseOver ? 1 : 0;
     }
-    if (buttonDown)
+    if (pressed)
         return 2;
     return mouseOver ? 1 : 0;
 }
 
-void Movira4StateButton::paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown)
+void Movira4StateButton::paintButton (juce::Graphics& g, bool mouseOver, bool pressed)
 {
     g.setOpacity (drawingOpacity());
-    drawFrame (g, mouseOver, buttonDown);
+    drawFrame (g, mouseOver, pressed);
 }
 
-Movira4StateButton3PDT::Movira4StateButton3PDT (const juce::String& componentName) : Movira4StateButton (componentName) { }
+Movira4StateButton3PDT::Movira4StateButton3PDT (const juce::String& name) : Movira4StateButton (name) { }
 
-int Movira4StateButton3PDT::frameIndex (bool, bool buttonDown) const
+int Movira4StateButton3PDT::frameIndex (bool, bool pressed) const
 {
     if (!getClickingTogglesState())
         return 0;
     if (getToggleState())
-        return buttonDown ? 3 : 2;
-    return buttonDown ? 1 : 0;
+        return pressed ? 3 : 2;
+    return pressed ? 1 : 0;
 }

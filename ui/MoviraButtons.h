@@ -14,13 +14,13 @@ public:
     const ImageStrip& getStrip() const { return strip; }
 
     // The frame for the framework's two paint flags.
-    virtual int frameIndex (bool mouseOver, bool buttonDown) const = 0;
+    virtual int frameIndex (bool mouseOver, bool pressed) const = 0;
 
 protected:
-    MoviraStripButton (const juce::String& componentName, int frameCount, bool togglesOnClick);
+    MoviraStripButton (const juce::String& name, int frameCount, bool togglesOnClick);
 
-    void drawFrame (juce::Graphics& g, bool mouseOver, bool buttonDown);
-    void paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) override { drawFrame (g, mouseOver, buttonDown); }
+    void drawFrame (juce::Graphics& g, bool mouseOver, bool pressed);
+    void paintButton (juce::Graphics& g, bool mouseOver, bool pressed) override { drawFrame (g, mouseOver, pressed); }
 
 private:
     ImageStrip strip;
@@ -31,25 +31,25 @@ private:
 class Movira2StateButton : public MoviraStripButton
 {
 public:
-    explicit Movira2StateButton (const juce::String& componentName);
-    int frameIndex (bool mouseOver, bool buttonDown) const override;
+    explicit Movira2StateButton (const juce::String& name);
+    int frameIndex (bool mouseOver, bool pressed) const override;
 };
 
 // A momentary button: frame 1 only while it is held down.
 class Movira2StateKickButton : public MoviraStripButton
 {
 public:
-    explicit Movira2StateKickButton (const juce::String& componentName);
-    int frameIndex (bool mouseOver, bool buttonDown) const override;
+    explicit Movira2StateKickButton (const juce::String& name);
+    int frameIndex (bool mouseOver, bool pressed) const override;
 };
 
 // Four frames by toggle and hover state, drawn at 40 % opacity when it or a parent is disabled.
 class Movira4StateButton : public MoviraStripButton
 {
 public:
-    explicit Movira4StateButton (const juce::String& componentName);
-    int frameIndex (bool mouseOver, bool buttonDown) const override;
-    void paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) override;
+    explicit Movira4StateButton (const juce::String& name);
+    int frameIndex (bool mouseOver, bool pressed) const override;
+    void paintButton (juce::Graphics& g, bool mouseOver, bool pressed) override;
 
     float drawingOpacity() const { return isEnabled() ? 1.0f : 0.4f; }
 };
@@ -58,6 +58,6 @@ public:
 class Movira4StateButton3PDT : public Movira4StateButton
 {
 public:
-    explicit Movira4StateButton3PDT (const juce::String& componentName);
-    int frameIndex (bool mouseOver, bool buttonDown) const override;
+    explicit Movira4StateButton3PDT (const juce::String& name);
+    int frameIndex (bool mouseOver, bool pressed) const override;
 };

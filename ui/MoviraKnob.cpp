@@ -1,6 +1,6 @@
 #include "ui/MoviraKnob.h"
 
-MoviraKnob::MoviraKnob (const juce::String& componentName) : juce::Slider (componentName)
+MoviraKnob::MoviraKnob (const juce::String& name) : juce::Slider (name)
 {
     setSliderStyle (juce::Slider::RotaryVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);

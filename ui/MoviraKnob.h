@@ -10,7 +10,7 @@ class MoviraKnob : public juce::Slider
 public:
     static constexpr int framesPerStrip = 101;
 
-    explicit MoviraKnob (const juce::String& componentName);
+    explicit MoviraKnob (const juce::String& name);
 
     // sharpStrip: the same frames at twice the pixels, or none.
     void setImage (const juce::Image& strip, const juce::Image& sharpStrip = {});

@@ -1,6 +1,6 @@
 #include "ui/MoviraVerticalSwitch2.h"
 
-MoviraVerticalSwitch2::MoviraVerticalSwitch2 (const juce::String& componentName) : juce::Slider (componentName)
+MoviraVerticalSwitch2::MoviraVerticalSwitch2 (const juce::String& name) : juce::Slider (name)
 {
     setSliderStyle (juce::Slider::LinearVertical);
     setRange (0.0, 1.0, 0.0);

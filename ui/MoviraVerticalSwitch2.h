@@ -12,7 +12,7 @@ class MoviraVerticalSwitch2 : public juce::Slider
 public:
     static constexpr int framesPerStrip = 3;
 
-    explicit MoviraVerticalSwitch2 (const juce::String& componentName);
+    explicit MoviraVerticalSwitch2 (const juce::String& name);
 
     // With a valid strip the switch has exactly three values: 0.0, 0.5 and 1.0.
     void setImage (const juce::Image& strip, const juce::Image& sharpStrip = {});

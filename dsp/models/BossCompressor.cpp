@@ -89,7 +89,7 @@ void BossCompressor::captureWarmupSnapshot()
 
 void BossCompressor::setCircuitParameter (int slot, float value)
 {
-    if (slot == 2)
+    if (slot == ModelSlot::circuitFirst)
     {
         releaseValue = value;
         detector.setRelease (value);
@@ -103,7 +103,7 @@ void BossCompressor::setCircuitParameter (int slot, float value)
 
 void BossCompressor::circuitParameterChanged (int slot)
 {
-    if (slot == 2)
+    if (slot == ModelSlot::circuitFirst)
         detector.releaseChanged();
     else
         detector.sustainChanged();

@@ -45,7 +45,7 @@ private:
     void updateCircuit();
     void setCircuitParameter (int slot, float value);
     void circuitParameterChanged (int slot);
-    const char* circuitParameterName (int slot) const { return slot == 2 ? "Release" : "Sustain"; }
+    const char* circuitParameterName (int slot) const { return slot == ModelSlot::circuitFirst ? "Release" : "Sustain"; }
 
     void runWarmup();
     void captureWarmupSnapshot();

@@ -1,5 +1,6 @@
 #include "dsp/models/BossTransistorRectifier.h"
 
+#include "dsp/RampLength.h"
 #include "dsp/models/FastExp40.h"
 
 #include <algorithm>
@@ -14,14 +15,8 @@ BossTransistorRectifier::BossTransistorRectifier()
 void BossTransistorRectifier::setSampleRate (float rate)
 {
     sampleRate = rate;
-    if (rate < 34050.0f)
-        sustainRampLength = 64;
-    else if (rate < 68000.0f)
-        sustainRampLength = 128;
-    else if (rate < 136000.0f)
-        sustainRampLength = 256;
-    else
-        sustainRampLength = 512;
+    // A sixteenth of the other glides at the same rate.
+    sustainRamp.length = rampLengthForRate (rate) / 16;
 
     collectorCurve.setSampleRate (rate);
     collectorCurve.setTable ("TransistorB", false);
@@ -55,20 +50,18 @@ void BossTransistorRectifier::clearState()
 
 void BossTransistorRectifier::initCoefficients()
 {
-    sustainTargetOhms = 1.0f;
-    sustainCurrentOhms = 1.0f;
-    sustainIncrementOhms = 0.0f;
-    sustainCounter = 0;
+    sustainRamp.target = sustainRamp.current = sustainCurrentOhms = 1.0f;
+    sustainRamp.increment = 0.0f;
+    sustainRamp.counter = 0;
     collectorCurve.initCoefficients();
     emitterCurve.initCoefficients();
 }
 
 void BossTransistorRectifier::update()
 {
-    sustainTargetOhms = sustainOhmsForTaper (sustainValue);
-    sustainCurrentOhms = sustainTargetOhms;
-    sustainIncrementOhms = 0.0f;
-    sustainCounter = sustainRampLength;
+    sustainRamp.target = sustainOhmsForTaper (sustainValue);
+    sustainRamp.jumpToTarget();
+    sustainCurrentOhms = sustainRamp.current;
     releaseChanged();
 }
 
@@ -80,9 +73,8 @@ void BossTransistorRectifier::releaseChanged()
 
 void BossTransistorRectifier::sustainChanged()
 {
-    sustainCounter = 0;
-    sustainTargetOhms = sustainOhmsForTaper (sustainValue);
-    sustainIncrementOhms = (sustainTargetOhms - sustainCurrentOhms) / (float)sustainRampLength;
+    sustainRamp.target = sustainOhmsForTaper (sustainValue);
+    sustainRamp.restart();
 }
 
 void BossTransistorRectifier::solve (Lanes collectorInput, Lanes emitterInput)

@@ -2,6 +2,7 @@
 
 #include "dsp/DspBase.h"
 #include "dsp/EmbeddedTableReaders.h"
+#include "dsp/LinearRamp.h"
 
 // The VCA model's detector: the biased VCA output passes the transistor curves, two diode pairs charge the
 // storage node s3 through the release resistance, and the storage voltage sets the VCA's control current
@@ -74,7 +75,7 @@ public:
     double getControlCurrent (int channel) const { return channels[channel].controlCurrent; }
     double getStorageVolts (int channel) const { return channels[channel].storageNodeVolts; }
     float getSustainOhms() const { return sustainCurrentOhms; }
-    int getSustainRampLength() const { return sustainRampLength; }
+    int getSustainRampLength() const { return sustainRamp.length; }
     double getReleaseConductance() const { return releaseConductance; }
     const SolverStats& getSolverStats() const { return stats; }
     void resetSolverStats() { stats = {}; }
@@ -94,16 +95,7 @@ private:
         double controlCurrent;
     };
 
-    void stepSustainRamp()
-    {
-        if (sustainCounter < sustainRampLength)
-        {
-            ++sustainCounter;
-            sustainCurrentOhms += sustainIncrementOhms;
-        }
-        if (sustainCounter >= sustainRampLength)
-            sustainCurrentOhms = sustainTargetOhms;
-    }
+    void stepSustainRamp() { sustainCurrentOhms = sustainRamp.step(); }
 
     // Two channels in the two lanes of a vector register; each lane iterates exactly as it would alone.
     using Lanes = double __attribute__ ((vector_size (16)));
@@ -113,11 +105,8 @@ private:
     BossTransistorCTableReader emitterCurve;
     float releaseValue = 0.2f;
     float sustainValue = 0.0f;
-    float sustainTargetOhms = 1.0f;
-    float sustainCurrentOhms = 1.0f;
-    float sustainIncrementOhms = 0.0f;
-    int sustainCounter = 0;
-    int sustainRampLength = 256;
+    LinearRamp sustainRamp { 1.0f, 1.0f, 0.0f, 0, 256 }; // in ohms
+    float sustainCurrentOhms = 1.0f; // the ramp's value, as the solve reads it
 
     ChannelState channels[2];
     // The quiescent circuit, until the first warm-up replaces it.

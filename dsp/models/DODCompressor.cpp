@@ -49,7 +49,7 @@ void DODCompressor::updateCircuit()
 
 void DODCompressor::setCircuitParameter (int slot, float value)
 {
-    if (slot == 2)
+    if (slot == ModelSlot::circuitFirst)
     {
         compValue = value;
         for (auto& stage : gainStages)
@@ -64,7 +64,7 @@ void DODCompressor::setCircuitParameter (int slot, float value)
 
 void DODCompressor::circuitParameterChanged (int slot)
 {
-    if (slot == 2)
+    if (slot == ModelSlot::circuitFirst)
     {
         for (auto& stage : gainStages)
             stage.update();

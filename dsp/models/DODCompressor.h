@@ -36,7 +36,7 @@ private:
     void updateCircuit();
     void setCircuitParameter (int slot, float value);
     void circuitParameterChanged (int slot);
-    const char* circuitParameterName (int slot) const { return slot == 2 ? "Comp" : "Release"; }
+    const char* circuitParameterName (int slot) const { return slot == ModelSlot::circuitFirst ? "Comp" : "Release"; }
 
     void processCircuitStereo (double& left, double& right)
     {

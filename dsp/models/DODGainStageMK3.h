@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DspBase.h"
+#include "dsp/LinearRamp.h"
 #include "dsp/RampLength.h"
 
 // The Opto model's amplifier: a first-order shelf (g + K s) / (g + h s) whose high-frequency gain K / h
@@ -12,7 +13,7 @@ public:
     {
         sampleRate = rate;
         bilinearConstant = 2.0 * (double)rate;
-        compRampLength = rampLengthForRate (rate);
+        comp.length = rampLengthForRate (rate);
     }
 
     void clearState() override
@@ -21,38 +22,20 @@ public:
         previousOutput = 0.0;
     }
 
-    void initCoefficients() override { compCurrentOhms = 0.0f; }
+    void initCoefficients() override { comp.current = 0.0f; }
 
     // Restarts the comp glide towards the target.
-    void update() override
-    {
-        compCounter = 0;
-        compIncrementOhms = (compTargetOhms - compCurrentOhms) / (float)compRampLength;
-    }
+    void update() override { comp.restart(); }
 
-    void setCompTarget (float ohms) { compTargetOhms = ohms; }
+    void setCompTarget (float ohms) { comp.target = ohms; }
+    void jumpToCompTarget() { comp.jumpToTarget(); }
 
-    void jumpToCompTarget()
-    {
-        compCurrentOhms = compTargetOhms;
-        compIncrementOhms = 0.0f;
-        compCounter = compRampLength;
-    }
-
-    float getCompOhms() const { return compCurrentOhms; }
-    int getCompRampLength() const { return compRampLength; }
+    float getCompOhms() const { return comp.current; }
+    int getCompRampLength() const { return comp.length; }
 
     double process (double x, double lampOhms)
     {
-        if (compCounter < compRampLength)
-        {
-            ++compCounter;
-            compCurrentOhms += compIncrementOhms;
-        }
-        if (compCounter >= compRampLength)
-            compCurrentOhms = compTargetOhms;
-
-        const double compOhms = compCurrentOhms;
+        const double compOhms = comp.step();
         // 3 MOhm and the 0.15 / 5e-8 time constants are the stage's feedback network.
         const double g = lampOhms + 3000000.0;
         const double h = lampOhms * 5e-8 * compOhms + compOhms * 0.15;
@@ -66,11 +49,7 @@ public:
     }
 
 private:
-    float compTargetOhms = 0.0f;
-    float compCurrentOhms = 0.0f;
-    float compIncrementOhms = 0.0f;
-    int compCounter = 0;
-    int compRampLength = 0;
+    LinearRamp comp; // in ohms
     double bilinearConstant = 2.0 * 44100.0;
     double previousInput = 0.0;
     double previousOutput = 0.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/LinearRamp.h"
+#include "dsp/ModelSlot.h"
 #include "dsp/ModuleModel.h"
 #include "dsp/RampLength.h"
 #include "dsp/models/OversamplingFilter.h"
@@ -11,21 +13,10 @@
 
 // What the three compressor models share: five slots, engage cross-fade, output-level ramp,
 // dry copies and 2x oversampling around the circuit. Circuit is the concrete model (CRTP), so the
-// per-sample circuit is a direct, inlinable call. Circuit supplies:
-//
-//   void setCircuitSampleRate (float oversampledRate);
-//   void clearCircuitState();
-//   void initCircuitCoefficients();
-//   void updateCircuit();                              its part of updateAll
-//   void setCircuitParameter (int slot, float value);  slots 2 and 3
-//   void circuitParameterChanged (int slot);           slots 2 and 3
-//   const char* circuitParameterName (int slot) const; slots 2 and 3
-//   void processCircuitStereo (double& left, double& right);
-//   void processCircuitMono (double& sample);
-//   float outputSample (double y, float level) const;
-//
-// and may hide beginBlock() / endBlock() to hold solver state in locals for a block. The hooks may be
-// private when the model befriends ModelSkeleton<Model>.
+// per-sample circuit is a direct, inlinable call. Circuit hides the hooks below that it needs (see
+// "Hooks"); the skeleton's own versions do nothing, so a circuit that leaves out the processing
+// hooks passes the oversampled signal through, scaled by the level. The hooks may be private when
+// the model befriends ModelSkeleton<Model>.
 // blockLinked is the link flag as it was when the block started. The concrete model's constructor
 // builds its components and then calls initialiseModel(). Oversampler is the form of the 2x filters:
 // the plain one (PlainOversampler) or the vector form that computes the same bits faster.
@@ -40,12 +31,12 @@ public:
         FadingOut = 3
     };
 
-    static constexpr int numSlots = 5;
+    static constexpr int numSlots = ModelSlot::count;
 
     void setSampleRate (float rate) override
     {
         sampleRate = rate;
-        levelRampLength = (short)rampLengthForRate (rate);
+        levelRamp.length = rampLengthForRate (rate);
         circuit().setCircuitSampleRate (2.0f * rate);
     }
 
@@ -64,14 +55,14 @@ public:
         parameterValues[slot] = value;
         switch (slot)
         {
-            case 0:
+            case ModelSlot::engage:
                 engaged = value > 0.0f;
                 break;
-            case 1:
+            case ModelSlot::link:
                 linkFlag = value > 0.0f;
                 break;
-            case 4:
-                levelTarget = value;
+            case ModelSlot::level:
+                levelRamp.target = value;
                 break;
             default:
                 circuit().setCircuitParameter (slot, value);
@@ -83,16 +74,15 @@ public:
     {
         switch (slot)
         {
-            case 0:
+            case ModelSlot::engage:
                 engageTransition();
                 break;
-            case 2:
-            case 3:
+            case ModelSlot::circuitFirst:
+            case ModelSlot::circuitSecond:
                 circuit().circuitParameterChanged (slot);
                 break;
-            case 4:
-                levelCounter = 0;
-                levelIncrement = (levelTarget - levelCurrent) / (float)levelRampLength;
+            case ModelSlot::level:
+                levelRamp.restart();
                 break;
             default:
                 break;
@@ -109,14 +99,14 @@ public:
     {
         switch (slot)
         {
-            case 0:
+            case ModelSlot::engage:
                 return "Bypass";
-            case 1:
+            case ModelSlot::link:
                 return "LinkOn";
-            case 2:
-            case 3:
+            case ModelSlot::circuitFirst:
+            case ModelSlot::circuitSecond:
                 return circuit().circuitParameterName (slot);
-            case 4:
+            case ModelSlot::level:
                 return "Level";
             default:
                 return "";
@@ -140,9 +130,7 @@ public:
         }
         fadeLength = rampLengthForRate (sampleRate);
         fadeStep = 1.0f / (float)fadeLength;
-        levelCounter = levelRampLength;
-        levelCurrent = levelTarget;
-        levelIncrement = 0.0f;
+        levelRamp.jumpToTarget();
         circuit().updateCircuit();
     }
 
@@ -160,11 +148,11 @@ public:
     EngageState getEngageState() const { return engageState; }
     float getWetGain() const { return wetGain; }
     float getDryGain() const { return dryGain; }
-    float getCurrentLevel() const { return levelCurrent; }
+    float getCurrentLevel() const { return levelRamp.current; }
     bool isLinked() const { return linkFlag; }
 
 protected:
-    ModelSkeleton() { levelRampLength = (short)rampLengthForRate (sampleRate); }
+    ModelSkeleton() { levelRamp.length = rampLengthForRate (sampleRate); }
 
     void initialiseModel()
     {
@@ -173,12 +161,25 @@ protected:
             setParameter (slot, getDefaultParameterValue (slot));
         numParameters = numSlots;
         engageState = Bypassed;
-        levelCurrent = 0.0f;
+        levelRamp.current = 0.0f;
         linkFlag = false;
         clearState();
         initCoefficients();
     }
 
+    // Hooks. Called through the concrete type, so a circuit's own version replaces these without a
+    // virtual call. The circuit slots are ModelSlot::circuitFirst and circuitSecond.
+    void setCircuitSampleRate (float /*oversampledRate*/) { }
+    void clearCircuitState() { }
+    void initCircuitCoefficients() { }
+    void updateCircuit() { } // the circuit's part of updateAll
+    void setCircuitParameter (int /*slot*/, float /*value*/) { }
+    void circuitParameterChanged (int /*slot*/) { }
+    const char* circuitParameterName (int /*slot*/) const { return ""; }
+    void processCircuitStereo (double& /*left*/, double& /*right*/) { }
+    void processCircuitMono (double& /*sample*/) { }
+    float outputSample (double y, float gain) const { return (float)y * gain; }
+    // Around each block, to hold solver state in locals while it runs.
     void beginBlock() { }
     void endBlock() { }
 
@@ -257,18 +258,6 @@ private:
         }
     }
 
-    float stepLevel()
-    {
-        if (levelCounter < levelRampLength)
-        {
-            ++levelCounter;
-            levelCurrent += levelIncrement;
-        }
-        if (levelCounter >= levelRampLength)
-            levelCurrent = levelTarget;
-        return levelCurrent;
-    }
-
     template <bool stereo> void runCore (float* left, float* right, int n)
     {
         auto& c = circuit();
@@ -276,15 +265,15 @@ private:
         c.beginBlock();
         for (int i = 0; i < n; ++i)
         {
-            const float level = stepLevel();
+            const float gain = levelRamp.step();
             if constexpr (stereo)
             {
                 double l, r;
                 oversampler.upStereo ((double)(left[i] * 2.0f), (double)(right[i] * 2.0f), l, r);
                 c.processCircuitStereo (l, r);
                 oversampler.downStereo (l, r);
-                left[i] = c.outputSample (l, level);
-                right[i] = c.outputSample (r, level);
+                left[i] = c.outputSample (l, gain);
+                right[i] = c.outputSample (r, gain);
 
                 oversampler.upStereoZero (l, r);
                 c.processCircuitStereo (l, r);
@@ -294,7 +283,7 @@ private:
             {
                 double x = oversampler.upMono ((double)(left[i] * 2.0f));
                 c.processCircuitMono (x);
-                left[i] = c.outputSample (oversampler.downMono (x), level);
+                left[i] = c.outputSample (oversampler.downMono (x), gain);
 
                 x = oversampler.upMonoZero();
                 c.processCircuitMono (x);
@@ -310,11 +299,7 @@ private:
     bool previousEngaged = false;
     bool linkFlag = false;
 
-    float levelTarget = 0.0f;
-    float levelCurrent = 0.0f;
-    float levelIncrement = 0.0f;
-    short levelCounter = 0;
-    short levelRampLength = 2048;
+    LinearRamp levelRamp { 0.0f, 0.0f, 0.0f, 0, 2048 };
 
     EngageState engageState = Bypassed;
     int fadeLength = 2048;

@@ -1,5 +1,7 @@
 #include "dsp/models/OS2Compressor.h"
 
+#include "dsp/models/CompressionTaper.h"
+
 #include <cmath>
 
 OS2Compressor::OS2Compressor()
@@ -32,7 +34,7 @@ void OS2Compressor::initCircuitCoefficients()
 
 void OS2Compressor::updateCircuit()
 {
-    gainStage.pot = compTaper (compValue);
+    gainStage.pot = compressionTaper (compValue);
     gainStage.update();
     rectifier.releaseSetting = releaseValue;
     rectifier.update();
@@ -42,12 +44,12 @@ void OS2Compressor::updateCircuit()
 
 void OS2Compressor::setCircuitParameter (int slot, float value)
 {
-    if (slot == 2)
+    if (slot == ModelSlot::circuitFirst)
     {
         compValue = value;
-        gainStage.pot = compTaper (value);
+        gainStage.pot = compressionTaper (value);
     }
-    else if (slot == 3)
+    else if (slot == ModelSlot::circuitSecond)
     {
         releaseValue = value;
         rectifier.releaseSetting = value;
@@ -56,8 +58,8 @@ void OS2Compressor::setCircuitParameter (int slot, float value)
 
 void OS2Compressor::circuitParameterChanged (int slot)
 {
-    if (slot == 2)
+    if (slot == ModelSlot::circuitFirst)
         gainStage.update();
-    else if (slot == 3)
+    else if (slot == ModelSlot::circuitSecond)
         rectifier.update();
 }

@@ -33,7 +33,7 @@ private:
     void updateCircuit();
     void setCircuitParameter (int slot, float value);
     void circuitParameterChanged (int slot);
-    const char* circuitParameterName (int slot) const { return slot == 2 ? "Comp" : "Release"; }
+    const char* circuitParameterName (int slot) const { return slot == ModelSlot::circuitFirst ? "Comp" : "Release"; }
 
     // The divider R x / (R + 82000) with R = 324 / o^2 is 324 x / (324 + 82000 o^2): one division
     // on the feedback path instead of three. The smaller resistance is the larger o^2.

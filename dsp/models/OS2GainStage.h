@@ -2,11 +2,6 @@
 
 #include "dsp/SZBase.h"
 
-#include <cmath>
-
-// Pot law of the "Comp" control, in single precision: 0 -> 0, 0.5 -> 0.70001, 1 -> 1.
-inline float compTaper (float value) { return 1.0f - (std::pow (5.445f, 1.0f - value) - 1.0f) / 4.445f; }
-
 // Non-inverting gain stage whose feedback pot sets the gain: (Ra + Rb) / Ra above its corners,
 // 0 at DC.
 class OS2GainStage : public SZBase2x

@@ -1,6 +1,6 @@
 #include "dsp/models/BossCompressor.h"
 #include "dsp/models/OS2Compressor.h"
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tests/dsp/ModelPreparation.h"
 #include "tests/dsp/ReferenceFet.h"
 #include "tests/dsp/ReferenceVca.h"

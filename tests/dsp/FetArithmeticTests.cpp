@@ -1,5 +1,5 @@
 #include "dsp/models/OS2Compressor.h"
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tests/dsp/ReferenceFet.h"
 #include "tests/dsp/TestModels.h"
 

@@ -1,3 +1,4 @@
+#include "dsp/models/CompressionTaper.h"
 #include "dsp/models/OS2Compressor.h"
 #include "tests/dsp/ResponseMeasure.h"
 #include "tests/dsp/TestModels.h"
@@ -15,7 +16,7 @@ TEST (Fet, CompTaper)
 {
     const std::pair<float, float> cases[] = { { 0.0f, 0.0f }, { 0.2f, 0.35215f }, { 0.5f, 0.70001f }, { 0.8f, 0.90923f }, { 1.0f, 1.0f } };
     for (auto [value, pot] : cases)
-        EXPECT_NEAR (compTaper (value), pot, 1e-5f) << value;
+        EXPECT_NEAR (compressionTaper (value), pot, 1e-5f) << value;
 }
 
 // Above its corners the stage gains (Ra + Rb) / Ra; at 100 Hz the prototype's own response holds.
@@ -29,14 +30,14 @@ TEST (Fet, GainStageFollowsItsPrototype)
     };
     for (auto [comp, highGain] : { Case { 0.0f, 2.364 }, Case { 0.2f, 3.477 }, Case { 0.5f, 6.500 }, Case { 1.0f, 26.0 } })
     {
-        const double p = compTaper (comp);
+        const double p = compressionTaper (comp);
         const double ra = (1.0 - p) * 100000.0 + 10000.0, rb = p * 100000.0 + 150000.0;
         const double k1 = 0.010017558139534883, k2 = 4.7082523255813945e-08;
         for (double hz : { 100.0, 5000.0 })
         {
             OS2GainStage stage;
             stage.setSampleRate ((float)rate);
-            stage.pot = compTaper (comp);
+            stage.pot = compressionTaper (comp);
             stage.update();
             const auto gain = ResponseMeasure::gainAt (
                 [&] (double x)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FxBase.h"
+#include "dsp/ModelSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +23,11 @@ inline void prepareWithSettings (FxBase& model, const ModelSettings& s)
     model.setSampleRate (s.rate);
     model.setBlockSize (s.blockSize);
     model.reset();
-    model.setParameter (0, 1.0f);
-    model.setParameter (1, s.link);
-    model.setParameter (2, s.slot2);
-    model.setParameter (3, s.slot3);
-    model.setParameter (4, s.level);
+    model.setParameter (ModelSlot::engage, 1.0f);
+    model.setParameter (ModelSlot::link, s.link);
+    model.setParameter (ModelSlot::circuitFirst, s.slot2);
+    model.setParameter (ModelSlot::circuitSecond, s.slot3);
+    model.setParameter (ModelSlot::level, s.level);
     model.updateAll();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/OnePoleHighpass.h"
+#include "dsp/models/CompressionTaper.h"
 #include "dsp/models/ModelSkeleton.h"
 #include "dsp/models/OS2FullRectifier.h"
 #include "dsp/models/OS2GainStage.h"
@@ -50,7 +51,7 @@ private:
 
     void updateCircuit()
     {
-        gainStage.pot = compTaper (comp);
+        gainStage.pot = compressionTaper (comp);
         gainStage.update();
         b = 1.0 / ((double)release * 280000.0 + 20000.0);
         highpass.setCoefficients (3.3862753f, std::tan (10.63829757862956 / (double)highpass.getSampleRate()));
@@ -58,24 +59,22 @@ private:
 
     void setCircuitParameter (int slot, float value)
     {
-        if (slot == 2)
+        if (slot == ModelSlot::circuitFirst)
         {
             comp = value;
-            gainStage.pot = compTaper (value);
+            gainStage.pot = compressionTaper (value);
         }
-        else if (slot == 3)
+        else if (slot == ModelSlot::circuitSecond)
             release = value;
     }
 
     void circuitParameterChanged (int slot)
     {
-        if (slot == 2)
+        if (slot == ModelSlot::circuitFirst)
             gainStage.update();
-        else if (slot == 3)
+        else if (slot == ModelSlot::circuitSecond)
             b = 1.0 / ((double)release * 280000.0 + 20000.0);
     }
-
-    const char* circuitParameterName (int) const { return ""; }
 
     double rectify (double x, int c)
     {

@@ -156,8 +156,8 @@ private:
         smoothing.setCutoff (1061.033f);
         outputFilter.setCutoff (53.052f);
         preVca.update();
-        circuitParameterChanged (2);
-        circuitParameterChanged (3);
+        circuitParameterChanged (ModelSlot::circuitFirst);
+        circuitParameterChanged (ModelSlot::circuitSecond);
         for (int i = 0; i < warmupSteps; ++i)
         {
             double left = 0.0, right = 0.0;
@@ -165,17 +165,15 @@ private:
         }
     }
 
-    void setCircuitParameter (int slot, float value) { (slot == 2 ? release : sustain) = value; }
+    void setCircuitParameter (int slot, float value) { (slot == ModelSlot::circuitFirst ? release : sustain) = value; }
 
     void circuitParameterChanged (int slot)
     {
-        if (slot == 2)
+        if (slot == ModelSlot::circuitFirst)
             detector.r3 = (1.0 / (double)(release * 150000.0f + 10000.0f)) * detector.c3;
         else
             sustainOhms = (1.0f - compressionTaper (sustain)) * 1000000.0f + 27000.0f;
     }
-
-    const char* circuitParameterName (int) const { return ""; }
 
     double vca (double u, double a, double& current) const
     {

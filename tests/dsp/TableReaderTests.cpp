@@ -51,10 +51,10 @@ struct MemoryReader : NL1TableReader
     juce::String ownName = "Ramp";
     int loads = 0;
 
-    bool loadTable (juce::String name, float* destination) override
+    bool loadTable (juce::String tableName, float* destination) override
     {
         ++loads;
-        return name == ownName && loadFromBlob (name, blob.data(), blob.size(), destination);
+        return tableName == ownName && loadFromBlob (tableName, blob.data(), blob.size(), destination);
     }
 
     int readTableSize() override
@@ -67,9 +67,9 @@ struct MemoryReaderB : NL1TableReaderB
 {
     std::vector<char> blob = planeBlob();
 
-    bool loadTable (juce::String name, float* destination) override
+    bool loadTable (juce::String tableName, float* destination) override
     {
-        return name == "Plane" && loadFromBlob (name, blob.data(), blob.size(), destination);
+        return tableName == "Plane" && loadFromBlob (tableName, blob.data(), blob.size(), destination);
     }
 
     int readTableSize() override { return table.tableName == "Plane" ? 9 : 0; }

@@ -19,17 +19,10 @@ public:
 private:
     friend class ModelSkeleton<IdentityModel>;
 
-    void setCircuitSampleRate (float) { }
-    void clearCircuitState() { }
-    void initCircuitCoefficients() { }
-    void updateCircuit() { }
-    void setCircuitParameter (int, float) { }
-    void circuitParameterChanged (int) { }
-    const char* circuitParameterName (int slot) const { return slot == 2 ? "Two" : "Three"; }
+    const char* circuitParameterName (int slot) const { return slot == ModelSlot::circuitFirst ? "Two" : "Three"; }
     void beginBlock() { lastBlockLinked = blockLinked; }
     void processCircuitStereo (double&, double&) { ++circuitCalls; }
     void processCircuitMono (double&) { ++circuitCalls; }
-    float outputSample (double y, float level) const { return (float)y * level; }
 };
 
 // Outputs the level itself, so fades and ramps can be read off exactly.
@@ -45,15 +38,6 @@ public:
 private:
     friend class ModelSkeleton<LevelModel>;
 
-    void setCircuitSampleRate (float) { }
-    void clearCircuitState() { }
-    void initCircuitCoefficients() { }
-    void updateCircuit() { }
-    void setCircuitParameter (int, float) { }
-    void circuitParameterChanged (int) { }
-    const char* circuitParameterName (int) const { return ""; }
-    void processCircuitStereo (double&, double&) { }
-    void processCircuitMono (double&) { }
     float outputSample (double, float level) const { return level; }
 };
 
@@ -63,10 +47,10 @@ template <class Model> void prepareModel (Model& model, float rate, int blockSiz
     model.setSampleRate (rate);
     model.setBlockSize (blockSize);
     model.reset();
-    model.setParameter (0, engaged);
-    model.setParameter (1, 0.0f);
-    model.setParameter (2, 0.2f);
-    model.setParameter (3, 0.2f);
-    model.setParameter (4, level);
+    model.setParameter (ModelSlot::engage, engaged);
+    model.setParameter (ModelSlot::link, 0.0f);
+    model.setParameter (ModelSlot::circuitFirst, 0.2f);
+    model.setParameter (ModelSlot::circuitSecond, 0.2f);
+    model.setParameter (ModelSlot::level, level);
     model.updateAll();
 }

@@ -1,5 +1,5 @@
 #include "dsp/RampLength.h"
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

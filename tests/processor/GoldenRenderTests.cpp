@@ -1,4 +1,4 @@
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tests/dsp/ResponseMeasure.h"
 #include "tests/processor/ProcessorHarness.h"
 

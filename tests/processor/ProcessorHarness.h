@@ -68,26 +68,25 @@ inline void prepareReference (OS2Compressor& model, float rate, float comp, floa
     model.setSampleRate (rate);
     model.setBlockSize (16384);
     model.reset();
-    model.setParameter (0, 1.0f);
-    model.setParameter (1, link ? 1.0f : 0.0f);
-    model.setParameter (2, comp);
-    model.setParameter (3, release);
-    model.setParameter (4, level);
+    model.setParameter (ModelSlot::engage, 1.0f);
+    model.setParameter (ModelSlot::link, link ? 1.0f : 0.0f);
+    model.setParameter (ModelSlot::circuitFirst, comp);
+    model.setParameter (ModelSlot::circuitSecond, release);
+    model.setParameter (ModelSlot::level, level);
     model.updateAll();
 }
 
-// Any model prepared as the processor prepares model index `index` (the VCA takes the compressor on
-// slot 3 and the release on slot 2, the others the reverse).
+// Any model prepared as the processor prepares model index `index`.
 inline void prepareAsProcessor (FxBase& model, int index, float rate, float compressor, float release, float level)
 {
     model.setSampleRate (rate);
     model.setBlockSize (16384);
     model.reset();
-    model.setParameter (0, 1.0f);
-    model.setParameter (1, 0.0f);
-    model.setParameter (index == 0 ? 3 : 2, compressor);
-    model.setParameter (index == 0 ? 2 : 3, release);
-    model.setParameter (4, level);
+    model.setParameter (ModelSlot::engage, 1.0f);
+    model.setParameter (ModelSlot::link, 0.0f);
+    model.setParameter (ParameterTable::compressorSlot (index), compressor);
+    model.setParameter (ParameterTable::releaseSlot (index), release);
+    model.setParameter (ModelSlot::level, level);
     model.updateAll();
 }
 
@@ -101,5 +100,5 @@ inline Stereo runReference (FxBase& model, Stereo signal)
     return signal;
 }
 
-inline OS2Compressor& fetOf (VantrelTR8140AudioProcessor& processor) { return dynamic_cast<OS2Compressor&> (*processor.getModel (1)); }
+inline OS2Compressor& fetOf (VantrelTR8140AudioProcessor& processor) { return dynamic_cast<OS2Compressor&> (*processor.getModel (ParameterTable::fet)); }
 } // namespace Harness

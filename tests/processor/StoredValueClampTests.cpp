@@ -1,6 +1,6 @@
 #include "processor/PatchDocument.h"
 #include "processor/PluginProcessor.h"
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
+#include "dsp/models/BossCompressor.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

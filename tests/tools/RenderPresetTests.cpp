@@ -1,6 +1,6 @@
 #include "presets/PresetFile.h"
 #include "processor/PluginProcessor.h"
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tests/tools/RenderCommand.h"
 #include "tools/render/RenderJob.h"
 
@@ -126,8 +126,8 @@ TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)
     const auto valid = writePreset ("Valid.vtrp", { 1.0f, 0.0f, 0.0f, 0.2f, 0.5f, 0.5f });
     const auto foreign = folder.getChildFile ("Foreign.vtrp");
     ASSERT_TRUE (foreign.replaceWithText (valid.loadFileAsString().replace ("com.movira.VantrelTR8140", "com.movira.Other")));
-    const auto text = folder.getChildFile ("Text.vtrp");
-    ASSERT_TRUE (text.replaceWithText ("compressor=0.7"));
+    const auto textFile = folder.getChildFile ("Text.vtrp");
+    ASSERT_TRUE (textFile.replaceWithText ("compressor=0.7"));
     const auto empty = folder.getChildFile ("Empty.vtrp");
     ASSERT_TRUE (empty.create());
     ASSERT_TRUE (folder.getChildFile ("Folder.vtrp").createDirectory());
@@ -135,7 +135,7 @@ TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)
     const std::pair<juce::String, const char*> cases[] = {
         { folder.getChildFile ("Missing.vtrp").getFullPathName(), "Missing.vtrp': no such file" },
         { folder.getChildFile ("Folder.vtrp").getFullPathName(), "Folder.vtrp': no such file" },
-        { text.getFullPathName(), "Text.vtrp': not a Vantrel TR8140 preset" },
+        { textFile.getFullPathName(), "Text.vtrp': not a Vantrel TR8140 preset" },
         { empty.getFullPathName(), "Empty.vtrp': not a Vantrel TR8140 preset" },
         { foreign.getFullPathName(), "Foreign.vtrp' belongs to another product" },
     };

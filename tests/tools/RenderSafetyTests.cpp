@@ -1,4 +1,4 @@
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tests/tools/RenderCommand.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -1,5 +1,5 @@
 #include "processor/PluginProcessor.h"
-#include "tests/common/MusicLikeSignal.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tests/tools/RenderCommand.h"
 #include "tools/render/RenderJob.h"
 
