@@ -245,22 +245,31 @@ void BossTransistorRectifier::solve (Lanes collectorInput, Lanes emitterInput)
         active = active & ((largestMove > 0.022) | (largestLeft > 1e-10));
     }
 
-    // Control current: I = (7.4028528e-36 E(s3 - I R))^0.333333, by Newton from the previous current.
+    // Control current: I = (7.4028528e-36 E(s3 - I R))^0.333333, by Newton from the previous current. Both
+    // channels side by side, so their chains (a log, an exponential, a division) overlap; each stops on its
+    // own test, exactly as it would alone.
     const double sustainOhms = (double)sustainCurrentOhms;
+    double currents[2] = { channels[0].controlCurrent, channels[1].controlCurrent };
+    int currentIterations[2] = { 0, 0 };
+    bool currentDone[2] = { false, false };
+    do
+    {
+        for (int l = 0; l < 2; ++l)
+        {
+            if (currentDone[l])
+                continue;
+            const double y = powerOfScaledFastExp40 (7.4028528e-36, storage[l] - currents[l] * sustainOhms, 0.333333);
+            const double step = (y - currents[l]) / ((sustainOhms * 0.333333) * y * -40.0 - 1.0);
+            currents[l] -= step;
+            ++currentIterations[l];
+            currentDone[l] = !(std::abs (step) > 1e-8) || currentIterations[l] >= 32;
+        }
+    } while (!(currentDone[0] && currentDone[1]));
+
     for (int l = 0; l < 2; ++l)
     {
         auto& channel = channels[l];
-        double current = channel.controlCurrent;
-        int currentIterations = 0;
-        double step;
-        do
-        {
-            const double y = powerOfScaledFastExp40 (7.4028528e-36, storage[l] - current * sustainOhms, 0.333333);
-            step = (y - current) / ((sustainOhms * 0.333333) * y * -40.0 - 1.0);
-            current -= step;
-            ++currentIterations;
-        } while (std::abs (step) > 1e-8 && currentIterations < 32);
-
+        const double current = currents[l];
         channel.collectorInputBefore = channel.previousCollectorInput;
         channel.emitterInputBefore = channel.previousEmitterInput;
         channel.collectorNodeVoltsBefore = channel.collectorNodeVolts;
@@ -274,9 +283,9 @@ void BossTransistorRectifier::solve (Lanes collectorInput, Lanes emitterInput)
 
         ++stats.solves;
         stats.nodeIterations += nodeIterations[l];
-        stats.currentIterations += currentIterations;
+        stats.currentIterations += currentIterations[l];
         stats.maxNodeIterations = std::max (stats.maxNodeIterations, nodeIterations[l]);
         stats.cappedSolves += active[l] != 0 ? 1 : 0;
-        stats.maxCurrentIterations = std::max (stats.maxCurrentIterations, currentIterations);
+        stats.maxCurrentIterations = std::max (stats.maxCurrentIterations, currentIterations[l]);
     }
 }

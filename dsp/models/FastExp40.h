@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/FastExp.h"
+
 #include <cmath>
 
 // The VCA detector's junction law: (1 + 40 v / 4096)^4096, a fast form of exp(40 v) by twelve squarings.
@@ -47,11 +49,11 @@ inline double __attribute__ ((vector_size (16))) fastExp40Lanes (double __attrib
 
 // (scale × fastExp40 (volts))^exponent through logarithms: one log and one exp in place of twelve
 // squarings and a pow, equal to within rounding (about 1e-12 relative), and finite where the power
-// itself would overflow.
+// itself would overflow. The exponential is the inlined one (within 2 units in the last place).
 inline double powerOfScaledFastExp40 (double scale, double volts, double exponent)
 {
     const double t = (volts * 40.0) * (1.0 / 4096.0) + 1.0;
     if (t <= 0.0)
         return 0.0;
-    return std::exp (exponent * (std::log (scale) + 4096.0 * std::log (t)));
+    return FastExp::exp (exponent * (std::log (scale) + 4096.0 * std::log (t)));
 }
