@@ -152,10 +152,16 @@ void BossTransistorRectifier::solve (Lanes collectorInput, Lanes emitterInput)
         Lanes emitterDiodeSlope, emitterBaseSlope, emitterToStorageSlope;
         const Lanes collectorDiode = fastExp40Lanes (-collectorNode, collectorDiodeSlope);
         const Lanes collectorBase = fastExp40Lanes (collectorNode, collectorBaseSlope);
-        const Lanes collectorToStorage = fastExp40Lanes (collectorNode - storage, collectorToStorageSlope);
+        // With both diode nodes more than 3 V below the storage node, E (s - s3) is below 1e-50 and its terms
+        // lie far under the rounding of the others; the exponentials are skipped there.
+        const Mask farBelowStorage = ((collectorNode - storage) < -3.0) & ((emitterNode - storage) < -3.0);
+        const bool storageJunctionsOff = (farBelowStorage[0] & farBelowStorage[1]) != 0;
+        const Lanes collectorToStorage
+            = storageJunctionsOff ? (collectorToStorageSlope = zero) : fastExp40Lanes (collectorNode - storage, collectorToStorageSlope);
         const Lanes emitterDiode = fastExp40Lanes (-emitterNode, emitterDiodeSlope);
         const Lanes emitterBase = fastExp40Lanes (emitterNode, emitterBaseSlope);
-        const Lanes emitterToStorage = fastExp40Lanes (emitterNode - storage, emitterToStorageSlope);
+        const Lanes emitterToStorage
+            = storageJunctionsOff ? (emitterToStorageSlope = zero) : fastExp40Lanes (emitterNode - storage, emitterToStorageSlope);
 
         const Lanes collectorResidual = (collectorNode - collectorInput) + (previousCollectorInput - previousCollectorNode)
             + nodeLeak * collectorNode - diodeAmps * (collectorDiode - one) + forwardLeakAmps * (collectorBase - one)
