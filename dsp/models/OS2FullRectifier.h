@@ -41,6 +41,8 @@ public:
         capacitorVolts[0] = capacitorVolts[1] = 2.4e-7;
         for (auto* node : { nodeVolts, nodeVoltsBefore, nodeVoltsEarlier })
             node[0] = node[1] = 1e-7;
+        for (auto* history : { inputVolts, inputVoltsBefore, inputVoltsEarlier, nodePerInputVolt })
+            history[0] = history[1] = 0.0;
     }
 
     // 1 / 150500 S: release pot at mid travel.
@@ -62,7 +64,7 @@ public:
     double solveMono (double x)
     {
         const Constants k (timeStepFactor, releaseSiemens);
-        Channel channel (x, capacitorVolts[0], predictedNodeVolts (0), k);
+        Channel channel (x, capacitorVolts[0], predictedNodeVolts (0, x), k);
         int iterations = 0;
         do
         {
@@ -78,8 +80,8 @@ public:
     void solveStereo (double& left, double& right)
     {
         const Constants k (timeStepFactor, releaseSiemens);
-        Channel l (left, capacitorVolts[0], predictedNodeVolts (0), k);
-        Channel r (right, capacitorVolts[1], predictedNodeVolts (1), k);
+        Channel l (left, capacitorVolts[0], predictedNodeVolts (0, left), k);
+        Channel r (right, capacitorVolts[1], predictedNodeVolts (1, right), k);
         int iterations = 0;
         do
         {
@@ -170,6 +172,9 @@ private:
             const double t = (d1 + d2) * 6.500000000000001e-05 + G1;
             // The numerators are formed while the division runs.
             const double u = 1.0 / (-k.aG1 * G1 - k.g * t);
+            // df / dx at this point, for the next step's start: the diode equation's dF2 / dx through the
+            // Jacobian's inverse.
+            nodePerInputVolt = k.g * u * (d2 - d1) * (25.0 * Is);
             const double stepE = (-t * f1 + k.aG1 * f2) * u;
             const double stepF = (-k.g * f2 - G1 * f1) * u;
             e -= stepE;
@@ -183,15 +188,19 @@ private:
         }
 
         double x, e, f, eOld, up, down;
+        double nodePerInputVolt = 0.0;
         bool done = false;
         int iterations = 0;
     };
 
-    // The node voltage extrapolated quadratically from the last three solutions: on music most steps then
-    // need one or two iterations.
-    double predictedNodeVolts (int index) const
+    // The node voltage extrapolated quadratically from the last three solutions, moved by where the input
+    // departs from its own extrapolation times the node's slope against the input at the last solution:
+    // the node follows the input, so on music most steps then need one or two iterations.
+    double predictedNodeVolts (int index, double input) const
     {
-        return 3.0 * (nodeVolts[index] - nodeVoltsBefore[index]) + nodeVoltsEarlier[index];
+        const double predictedInput = 3.0 * (inputVolts[index] - inputVoltsBefore[index]) + inputVoltsEarlier[index];
+        return 3.0 * (nodeVolts[index] - nodeVoltsBefore[index]) + nodeVoltsEarlier[index]
+            + nodePerInputVolt[index] * (input - predictedInput);
     }
 
     void finish (const Channel& channel, int index, int iterations)
@@ -200,6 +209,10 @@ private:
         nodeVoltsEarlier[index] = nodeVoltsBefore[index];
         nodeVoltsBefore[index] = nodeVolts[index];
         nodeVolts[index] = channel.f;
+        inputVoltsEarlier[index] = inputVoltsBefore[index];
+        inputVoltsBefore[index] = inputVolts[index];
+        inputVolts[index] = channel.x;
+        nodePerInputVolt[index] = channel.nodePerInputVolt;
         peakIterations = std::max (peakIterations, iterations);
         ++solves;
         totalIterations += channel.iterations;
@@ -209,6 +222,10 @@ private:
     double nodeVolts[2] {};
     double nodeVoltsBefore[2] {};
     double nodeVoltsEarlier[2] {};
+    double inputVolts[2] {};
+    double inputVoltsBefore[2] {};
+    double inputVoltsEarlier[2] {};
+    double nodePerInputVolt[2] {};
     double timeStepFactor = 0.0;
     double releaseSiemens = 0.0;
 };
