@@ -266,3 +266,40 @@ TEST (VcaModel, LinkEqualisesControlCurrents)
     }
 }
 } // namespace
+
+// Full-scale jumps throw the diode nodes far up their junctions' exponentials from one step to the next;
+// the node solve's limited Newton steps must still converge well inside the iteration cap, which would
+// otherwise end such solves unconverged.
+TEST (VcaDetector, NodeSolveConvergesInsideItsCapOnFullScaleJumps)
+{
+    struct Case
+    {
+        const char* name;
+        double hz;
+        bool square;
+    };
+    for (const Case& signal : { Case { "square 50 Hz", 50.0, true }, Case { "square 3 kHz", 3000.0, true },
+                                Case { "sine 3 kHz", 3000.0, false } })
+        for (float rate : { 44100.0f, 96000.0f })
+            for (float compressor : { 0.0f, 1.0f })
+            {
+                SCOPED_TRACE (juce::String (signal.name) + " at " + juce::String (rate) + " Hz, compressor " + juce::String (compressor));
+                BossCompressor model;
+                ModelSettings settings;
+                settings.rate = rate;
+                settings.slot2 = 0.0f;
+                settings.slot3 = compressor;
+                prepareWithSettings (model, settings);
+                model.getDetector().resetSolverStats();
+                auto left = sine (signal.hz, 1.0, rate, (int)rate / 2);
+                if (signal.square)
+                    for (auto& x : left)
+                        x = x >= 0.0f ? 1.0f : -1.0f;
+                auto right = left;
+                processStereoInBlocks (model, left, right, 512);
+                ASSERT_TRUE (allFinite (left) && allFinite (right));
+                const auto& stats = model.getDetector().getSolverStats();
+                EXPECT_EQ (stats.cappedSolves, 0);
+                EXPECT_LT (stats.maxNodeIterations, 20);
+            }
+}
