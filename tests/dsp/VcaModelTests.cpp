@@ -33,6 +33,29 @@ TEST (VcaJunctionLaw, FastExponentialFollowsItsDefinitionAndVanishesBelowItsRang
     }
 }
 
+// The node solve's Jacobian takes the junction law's slope from the lanes form: it must be the derivative
+// of the squared form itself, 40 base^4095 (the solve's quadratic convergence and its stop bound rest on it),
+// and 0 where the base is clamped.
+TEST (VcaJunctionLaw, LanesFormGivesTheExactSlope)
+{
+    using Lanes = double __attribute__ ((vector_size (16)));
+    for (double volts : { -9.0, -1.0, -0.2, 0.0, 0.3, 0.65, 5.0 })
+    {
+        const long double base = 1.0L + 40.0L * volts / 4096.0L;
+        const long double exactSlope = 40.0L * std::pow (base, 4095.0L);
+        Lanes slope;
+        const Lanes value = fastExp40Lanes (Lanes { volts, -volts }, slope);
+        EXPECT_EQ (value[0], fastExp40 (volts)) << volts;
+        EXPECT_EQ (value[1], fastExp40 (-volts)) << volts;
+        EXPECT_NEAR (slope[0] / (double)exactSlope, 1.0, 1e-11) << volts;
+    }
+    Lanes slope;
+    const Lanes value = fastExp40Lanes (Lanes { -150.0, -102.4 }, slope);
+    EXPECT_EQ (value[0], 0.0);
+    EXPECT_EQ (slope[0], 0.0);
+    EXPECT_EQ (slope[1], 0.0);
+}
+
 TEST (VcaTanhTable, ReadsEndsAndInterpolates)
 {
     const TanhTable table;
