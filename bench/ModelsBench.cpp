@@ -23,6 +23,7 @@ void vcaSolverIterations (benchmark::State& state)
     state.counters["node_iters_max"] = stats.maxNodeIterations;
     state.counters["current_iters_avg"] = (double)stats.currentIterations / solves;
     state.counters["current_iters_max"] = stats.maxCurrentIterations;
+    state.counters["node_capped"] = (double)stats.cappedSolves;
 }
 // The FET model likewise, with its rectifier's Newton iterations per solve.
 void fetSolverIterations (benchmark::State& state)

@@ -17,6 +17,7 @@ public:
         long long currentIterations = 0;
         int maxNodeIterations = 0;
         int maxCurrentIterations = 0;
+        long long cappedSolves = 0; // node solves stopped by the iteration cap, unconverged
     };
 
     // Detector components. E(v) stands for exp (junctionSlopePerVolt v), 1 / 25 mV.
@@ -93,6 +94,8 @@ private:
         double previousCollectorInput, previousEmitterInput;
         double collectorNodeVolts, emitterNodeVolts, storageNodeVolts;
         double controlCurrent;
+        // One step further back, for the solve's start.
+        double collectorInputBefore, emitterInputBefore, collectorNodeVoltsBefore, emitterNodeVoltsBefore;
     };
 
     void stepSustainRamp() { sustainCurrentOhms = sustainRamp.step(); }
@@ -110,8 +113,10 @@ private:
 
     ChannelState channels[2];
     // The quiescent circuit, until the first warm-up replaces it.
-    static constexpr ChannelState quiescent { 6.810131639502825,      2.1971681542248795, -0.00013831935706420844,
-                                              0.00013886081889551166, 8.999999989945133,  quiescentControlAmps };
+    static constexpr ChannelState quiescent { 6.810131639502825,      2.1971681542248795,     -0.00013831935706420844,
+                                              0.00013886081889551166, 8.999999989945133,      quiescentControlAmps,
+                                              6.810131639502825,      2.1971681542248795,     -0.00013831935706420844,
+                                              0.00013886081889551166 };
     ChannelState snapshot[2] = { quiescent, quiescent };
 
     // The node equations' coefficients for one oversampled step h: currents times h / C of their node.
@@ -126,6 +131,9 @@ private:
     double storageStep = 0.0; // h / storageFarads itself
     double releaseConductance = 0.0;
     double releaseStep = 0.0; // releaseConductance h / storageFarads
+    // Junction voltages above which a Newton step is limited: the diode's (at -s) and the base's (at s).
+    double diodeCriticalVolts = 0.2;
+    double baseCriticalVolts = 0.6;
 
     SolverStats stats;
 };

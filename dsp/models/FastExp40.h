@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/FastExp.h"
+
 #include <cmath>
 
 // The VCA detector's junction law: (1 + 40 v / 4096)^4096, a fast form of exp(40 v) by twelve squarings.
@@ -28,13 +30,30 @@ inline double __attribute__ ((vector_size (16))) fastExp40Lanes (double __attrib
     return t;
 }
 
+// fastExp40Lanes and its derivative, 40 × base^4095 (the exact slope of the squared form; 0 where the
+// base is clamped). The division by the base runs beside the squarings.
+inline double __attribute__ ((vector_size (16))) fastExp40Lanes (double __attribute__ ((vector_size (16))) volts,
+                                                                 double __attribute__ ((vector_size (16)))& slopePerVolt)
+{
+    using Lanes = double __attribute__ ((vector_size (16)));
+    const Lanes zero = { 0.0, 0.0 };
+    Lanes t = volts * (5.0 / 512.0) + 1.0;
+    t = t > zero ? t : zero;
+    const Lanes perBase = t > zero ? 40.0 / t : zero;
+    Lanes power = t;
+    for (int i = 0; i < 12; ++i)
+        power *= power;
+    slopePerVolt = power * perBase;
+    return power;
+}
+
 // (scale × fastExp40 (volts))^exponent through logarithms: one log and one exp in place of twelve
 // squarings and a pow, equal to within rounding (about 1e-12 relative), and finite where the power
-// itself would overflow.
+// itself would overflow. The exponential is the inlined one (within 2 units in the last place).
 inline double powerOfScaledFastExp40 (double scale, double volts, double exponent)
 {
     const double t = (volts * 40.0) * (1.0 / 4096.0) + 1.0;
     if (t <= 0.0)
         return 0.0;
-    return std::exp (exponent * (std::log (scale) + 4096.0 * std::log (t)));
+    return FastExp::exp (exponent * (std::log (scale) + 4096.0 * std::log (t)));
 }

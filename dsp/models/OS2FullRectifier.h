@@ -17,10 +17,11 @@ public:
     // +-9 V swing and only stops a solve that cannot converge.
     static constexpr int maxIterations = 1000;
 
-    // Newton's convergence here is quadratic (the iteration matrix is the exact Jacobian): the next step
-    // would be about curvature x step^2, with the diode law's curvature 25 / 2 per volt. A step of at most
-    // 1e-7 V leaves about 1e-13 V to go, within the 1e-12 V a confirming step would have allowed.
-    static constexpr double quadraticStopVolts = 1e-7;
+    // The iteration matrix is the exact Jacobian, so what a step leaves is the diodes' Taylor remainder; the
+    // solve stops once that bounds the next step, and so the distance to the solution, by 1e-9 V. The
+    // capacitor sums these errors over its time constant; this keeps the output within about 1e-7 of the
+    // peak of the circuit solved to 1e-12 V.
+    static constexpr double remainderStopVolts = 1e-9;
 
     OS2FullRectifier()
     {
@@ -38,7 +39,10 @@ public:
     void clearState() override
     {
         capacitorVolts[0] = capacitorVolts[1] = 2.4e-7;
-        nodeVolts[0] = nodeVolts[1] = 1e-7;
+        for (auto* node : { nodeVolts, nodeVoltsBefore, nodeVoltsEarlier })
+            node[0] = node[1] = 1e-7;
+        for (auto* history : { inputVolts, inputVoltsBefore, inputVoltsEarlier, nodePerInputVolt })
+            history[0] = history[1] = 0.0;
     }
 
     // 1 / 150500 S: release pot at mid travel.
@@ -59,8 +63,8 @@ public:
     // The same solves, returning the new capacitor voltages.
     double solveMono (double x)
     {
-        Channel channel (x, capacitorVolts[0], nodeVolts[0]);
         const Constants k (timeStepFactor, releaseSiemens);
+        Channel channel (x, capacitorVolts[0], predictedNodeVolts (0, x), k);
         int iterations = 0;
         do
         {
@@ -75,9 +79,9 @@ public:
     // pipeline. Each channel stops on its own test, exactly as it would alone.
     void solveStereo (double& left, double& right)
     {
-        Channel l (left, capacitorVolts[0], nodeVolts[0]);
-        Channel r (right, capacitorVolts[1], nodeVolts[1]);
         const Constants k (timeStepFactor, releaseSiemens);
+        Channel l (left, capacitorVolts[0], predictedNodeVolts (0, left), k);
+        Channel r (right, capacitorVolts[1], predictedNodeVolts (1, right), k);
         int iterations = 0;
         do
         {
@@ -125,19 +129,27 @@ private:
     struct Constants
     {
         Constants (double timeStep, double release) :
-            a (timeStep), b (release), g (-((release + chargeSiemens) * timeStep) - 1.0), aG1 (timeStep * chargeSiemens)
+            a (timeStep), b (release), g (-((release + chargeSiemens) * timeStep) - 1.0), aG1 (timeStep * chargeSiemens),
+            nextStepPerAmp (std::max (aG1, -g)), capacitorCarry (1.0 / (1.0 + timeStep * (release + chargeSiemens)))
         {
         }
 
         double a, b, g, aG1;
+        // The larger of the inverse Jacobian's factors (over u) on the diode equation's residual.
+        double nextStepPerAmp;
+        // The capacitor's equation is linear: for a node voltage f, e = (aG1 f + eOld) capacitorCarry.
+        double capacitorCarry;
     };
 
     // One channel's solve, held in registers. D1 = exp (25 (x - f)) and D2 = exp (25 (-x - f)) are
     // formed as exp (25 x) exp (-25 f) and exp (-25 x) exp (-25 f): one exponential per iteration.
+    // It starts from the predicted node voltage and the capacitor voltage that satisfies the capacitor's
+    // (linear) equation there, which every Newton step then keeps satisfied.
     struct Channel
     {
-        Channel (double input, double capacitor, double node) :
-            x (input), e (capacitor), f (node), eOld (capacitor), up (FastExp::exp (input * 25.0)), down (FastExp::exp (input * -25.0))
+        Channel (double input, double capacitor, double node, const Constants& k) :
+            x (input), e ((k.aG1 * node + capacitor) * k.capacitorCarry), f (node), eOld (capacitor),
+            up (FastExp::exp (input * 25.0)), down (FastExp::exp (input * -25.0))
         {
         }
 
@@ -160,23 +172,47 @@ private:
             const double t = (d1 + d2) * 6.500000000000001e-05 + G1;
             // The numerators are formed while the division runs.
             const double u = 1.0 / (-k.aG1 * G1 - k.g * t);
+            // df / dx at this point, for the next step's start: the diode equation's dF2 / dx through the
+            // Jacobian's inverse.
+            nodePerInputVolt = k.g * u * (d2 - d1) * (25.0 * Is);
             const double stepE = (-t * f1 + k.aG1 * f2) * u;
             const double stepF = (-k.g * f2 - G1 * f1) * u;
             e -= stepE;
             f -= stepF;
-            done = !(std::max (std::abs (stepE), std::abs (stepF)) > quadraticStopVolts);
+            // What the move leaves in the diode equation is Is (D1 + D2) (exp (25 d) - 1 - 25 d) at most, for
+            // a move d of the node: within 312.5 Is (D1 + D2) d^2 (1 + y + y^2), y = 25 |d| <= 1.
+            const double y = std::abs (stepF) * 25.0;
+            const double remainderAmps = (d1 + d2) * (Is * 312.5) * (stepF * stepF) * (1.0 + y + y * y);
+            done = y <= 1.0 && remainderAmps * std::abs (u) * k.nextStepPerAmp <= remainderStopVolts;
             ++iterations;
         }
 
         double x, e, f, eOld, up, down;
+        double nodePerInputVolt = 0.0;
         bool done = false;
         int iterations = 0;
     };
 
+    // The node voltage extrapolated quadratically from the last three solutions, moved by where the input
+    // departs from its own extrapolation times the node's slope against the input at the last solution:
+    // the node follows the input, so on music most steps then need one or two iterations.
+    double predictedNodeVolts (int index, double input) const
+    {
+        const double predictedInput = 3.0 * (inputVolts[index] - inputVoltsBefore[index]) + inputVoltsEarlier[index];
+        return 3.0 * (nodeVolts[index] - nodeVoltsBefore[index]) + nodeVoltsEarlier[index]
+            + nodePerInputVolt[index] * (input - predictedInput);
+    }
+
     void finish (const Channel& channel, int index, int iterations)
     {
         capacitorVolts[index] = channel.e;
+        nodeVoltsEarlier[index] = nodeVoltsBefore[index];
+        nodeVoltsBefore[index] = nodeVolts[index];
         nodeVolts[index] = channel.f;
+        inputVoltsEarlier[index] = inputVoltsBefore[index];
+        inputVoltsBefore[index] = inputVolts[index];
+        inputVolts[index] = channel.x;
+        nodePerInputVolt[index] = channel.nodePerInputVolt;
         peakIterations = std::max (peakIterations, iterations);
         ++solves;
         totalIterations += channel.iterations;
@@ -184,6 +220,12 @@ private:
 
     double capacitorVolts[2] {};
     double nodeVolts[2] {};
+    double nodeVoltsBefore[2] {};
+    double nodeVoltsEarlier[2] {};
+    double inputVolts[2] {};
+    double inputVoltsBefore[2] {};
+    double inputVoltsEarlier[2] {};
+    double nodePerInputVolt[2] {};
     double timeStepFactor = 0.0;
     double releaseSiemens = 0.0;
 };

@@ -25,7 +25,9 @@ struct OversamplingFilter
 
     void clear() { *this = {}; }
 
-    double step (double x)
+    // Always inlined: in a large translation unit the compiler's growth limits could otherwise leave it a
+    // call per sample, which would make the reference frame the benchmarks compare against slower.
+    [[gnu::always_inline]] double step (double x)
     {
         using namespace OversamplingCoefficients;
         for (int k = 8; k > 0; --k)

@@ -33,6 +33,29 @@ TEST (VcaJunctionLaw, FastExponentialFollowsItsDefinitionAndVanishesBelowItsRang
     }
 }
 
+// The node solve's Jacobian takes the junction law's slope from the lanes form: it must be the derivative
+// of the squared form itself, 40 base^4095 (the solve's quadratic convergence and its stop bound rest on it),
+// and 0 where the base is clamped.
+TEST (VcaJunctionLaw, LanesFormGivesTheExactSlope)
+{
+    using Lanes = double __attribute__ ((vector_size (16)));
+    for (double volts : { -9.0, -1.0, -0.2, 0.0, 0.3, 0.65, 5.0 })
+    {
+        const long double base = 1.0L + 40.0L * volts / 4096.0L;
+        const long double exactSlope = 40.0L * std::pow (base, 4095.0L);
+        Lanes slope;
+        const Lanes value = fastExp40Lanes (Lanes { volts, -volts }, slope);
+        EXPECT_EQ (value[0], fastExp40 (volts)) << volts;
+        EXPECT_EQ (value[1], fastExp40 (-volts)) << volts;
+        EXPECT_NEAR (slope[0] / (double)exactSlope, 1.0, 1e-11) << volts;
+    }
+    Lanes slope;
+    const Lanes value = fastExp40Lanes (Lanes { -150.0, -102.4 }, slope);
+    EXPECT_EQ (value[0], 0.0);
+    EXPECT_EQ (slope[0], 0.0);
+    EXPECT_EQ (slope[1], 0.0);
+}
+
 TEST (VcaTanhTable, ReadsEndsAndInterpolates)
 {
     const TanhTable table;
@@ -266,3 +289,40 @@ TEST (VcaModel, LinkEqualisesControlCurrents)
     }
 }
 } // namespace
+
+// Full-scale jumps throw the diode nodes far up their junctions' exponentials from one step to the next;
+// the node solve's limited Newton steps must still converge well inside the iteration cap, which would
+// otherwise end such solves unconverged.
+TEST (VcaDetector, NodeSolveConvergesInsideItsCapOnFullScaleJumps)
+{
+    struct Case
+    {
+        const char* name;
+        double hz;
+        bool square;
+    };
+    for (const Case& signal : { Case { "square 50 Hz", 50.0, true }, Case { "square 3 kHz", 3000.0, true },
+                                Case { "sine 3 kHz", 3000.0, false } })
+        for (float rate : { 44100.0f, 96000.0f })
+            for (float compressor : { 0.0f, 1.0f })
+            {
+                SCOPED_TRACE (juce::String (signal.name) + " at " + juce::String (rate) + " Hz, compressor " + juce::String (compressor));
+                BossCompressor model;
+                ModelSettings settings;
+                settings.rate = rate;
+                settings.slot2 = 0.0f;
+                settings.slot3 = compressor;
+                prepareWithSettings (model, settings);
+                model.getDetector().resetSolverStats();
+                auto left = sine (signal.hz, 1.0, rate, (int)rate / 2);
+                if (signal.square)
+                    for (auto& x : left)
+                        x = x >= 0.0f ? 1.0f : -1.0f;
+                auto right = left;
+                processStereoInBlocks (model, left, right, 512);
+                ASSERT_TRUE (allFinite (left) && allFinite (right));
+                const auto& stats = model.getDetector().getSolverStats();
+                EXPECT_EQ (stats.cappedSolves, 0);
+                EXPECT_LT (stats.maxNodeIterations, 20);
+            }
+}
