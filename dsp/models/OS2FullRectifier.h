@@ -183,7 +183,9 @@ private:
             // a move d of the node: within 312.5 Is (D1 + D2) d^2 (1 + y + y^2), y = 25 |d| <= 1.
             const double y = std::abs (stepF) * 25.0;
             const double remainderAmps = (d1 + d2) * (Is * 312.5) * (stepF * stepF) * (1.0 + y + y * y);
-            done = y <= 1.0 && remainderAmps * std::abs (u) * k.nextStepPerAmp <= remainderStopVolts;
+            // Written so that a non-finite input stops at once, as it would on a plain step test, instead of
+            // running to the cap; the skeleton's non-finite check then resets the circuit.
+            done = !(y > 1.0) && !(remainderAmps * std::abs (u) * k.nextStepPerAmp > remainderStopVolts);
             ++iterations;
         }
 

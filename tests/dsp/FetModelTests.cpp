@@ -207,3 +207,27 @@ TEST (Fet, IterationBoundIsNeverReachedByTheWorstChargeUp)
     }
 }
 } // namespace
+
+namespace
+{
+// A non-finite sample reaches the solve before the skeleton's check resets the circuit; it must cost
+// one iteration there, not the bound's thousand for every oversampled step of the block.
+TEST (Fet, NonFiniteInputStopsTheSolveAtOnce)
+{
+    for (double bad : { std::nan (""), HUGE_VAL, -HUGE_VAL })
+    {
+        OS2FullRectifier rectifier;
+        rectifier.setSampleRate (96000.0f);
+        rectifier.update();
+        for (int i = 0; i < 64; ++i)
+        {
+            double left = 0.5 * std::sin (0.05 * i), right = left;
+            rectifier.rectify (left, right);
+        }
+        rectifier.peakIterations = 0;
+        double left = bad, right = 0.1;
+        rectifier.rectify (left, right);
+        EXPECT_LT (rectifier.peakIterations, 10) << bad;
+    }
+}
+} // namespace
