@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <array>
 #include <map>
 #include <string>
@@ -48,6 +50,12 @@ class Lv2Instance
 public:
     Lv2Instance()
     {
+        // lilv unloads the plug-in's library when the instance goes; the other tests in this program
+        // load it again through JUCE's host. Held loaded for the whole run, it keeps one mapping, and
+        // LeakSanitizer's walk over the threads at exit does not meet the stale one.
+        static void* const heldLibrary = dlopen (VANTREL_LV2_PATH "/libVantrelTR8140.so", RTLD_NOW | RTLD_NODELETE);
+        (void) heldLibrary;
+
         world = lilv_world_new();
         const auto bundlePath = std::string (VANTREL_LV2_PATH) + "/";
         auto* bundle = lilv_new_file_uri (world, nullptr, bundlePath.c_str());
