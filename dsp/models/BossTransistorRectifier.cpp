@@ -55,7 +55,7 @@ void BossTransistorRectifier::clearState()
 
 void BossTransistorRectifier::initCoefficients()
 {
-    sustainRamp.target = sustainRamp.current = sustainCurrentOhms = 1.0f;
+    sustainRamp.target = sustainRamp.current = 1.0f;
     sustainRamp.increment = 0.0f;
     sustainRamp.counter = 0;
     collectorCurve.initCoefficients();
@@ -66,7 +66,6 @@ void BossTransistorRectifier::update()
 {
     sustainRamp.target = sustainOhmsForTaper (sustainValue);
     sustainRamp.jumpToTarget();
-    sustainCurrentOhms = sustainRamp.current;
     releaseChanged();
 }
 
@@ -246,7 +245,7 @@ void BossTransistorRectifier::solve (Lanes collectorInput, Lanes emitterInput)
     // Control current: I = (7.4028528e-36 E(s3 - I R))^0.333333, by Newton from the previous current. Both
     // channels side by side, so their chains (a log, an exponential, a division) overlap; each stops on its
     // own test, exactly as it would alone.
-    const double sustainOhms = (double)sustainCurrentOhms;
+    const double sustainOhms = (double)sustainRamp.current;
     double currents[2] = { channels[0].controlCurrent, channels[1].controlCurrent };
     int currentIterations[2] = { 0, 0 };
     bool currentDone[2] = { false, false };

@@ -26,7 +26,6 @@ public:
     static constexpr double storageFarads = 10e-6; // the storage node
     static constexpr double nodeLeakSiemens = 1e-6; // 1 MOhm from each diode node to ground
     static constexpr double diodeSaturationAmps = 2.52e-9; // the diode into each node
-    static constexpr double diodeSlopeVolts = 1.752 * 0.025; // emission coefficient x thermal voltage
     static constexpr double transistorSaturationAmps = 5.42e-14;
     static constexpr double forwardBeta = 300.0;
     static constexpr double reverseBeta = 11.9;
@@ -75,7 +74,7 @@ public:
 
     double getControlCurrent (int channel) const { return channels[channel].controlCurrent; }
     double getStorageVolts (int channel) const { return channels[channel].storageNodeVolts; }
-    float getSustainOhms() const { return sustainCurrentOhms; }
+    float getSustainOhms() const { return sustainRamp.current; }
     int getSustainRampLength() const { return sustainRamp.length; }
     double getReleaseConductance() const { return releaseConductance; }
     const SolverStats& getSolverStats() const { return stats; }
@@ -98,7 +97,7 @@ private:
         double collectorInputBefore, emitterInputBefore, collectorNodeVoltsBefore, emitterNodeVoltsBefore;
     };
 
-    void stepSustainRamp() { sustainCurrentOhms = sustainRamp.step(); }
+    void stepSustainRamp() { sustainRamp.step(); }
 
     // Two channels in the two lanes of a vector register; each lane iterates exactly as it would alone.
     using Lanes = double __attribute__ ((vector_size (16)));
@@ -109,7 +108,6 @@ private:
     float releaseValue = 0.2f;
     float sustainValue = 0.0f;
     LinearRamp sustainRamp { 1.0f, 1.0f, 0.0f, 0, 256 }; // in ohms
-    float sustainCurrentOhms = 1.0f; // the ramp's value, as the solve reads it
 
     ChannelState channels[2];
     // The quiescent circuit, until the first warm-up replaces it.
