@@ -4,7 +4,8 @@
 # Usage: ardour_session.sh LV2|VST3 BUNDLE_FOLDER VANTREL_RENDER [WRAPPER...]
 # BUNDLE_FOLDER holds VantrelTR8140.lv2 or VantrelTR8140.vst3; a WRAPPER (valgrind, say) runs
 # each Ardour process. Keeps its temporary folder when VANTREL_KEEP is set; each Ardour process
-# is killed after VANTREL_ARDOUR_TIMEOUT seconds (300; a valgrind run needs more).
+# is killed after VANTREL_ARDOUR_TIMEOUT seconds (60, several times what a step takes; a valgrind
+# run needs more).
 set -euo pipefail
 format="$1" bundles="$(cd "$2" && pwd)" render="$3"
 shift 3
@@ -56,19 +57,20 @@ fi
 attempt() {
   echo "ardour: $*"
   # Line-buffered, so that a crash loses none of the checks printed before it.
-  timeout -s KILL "${VANTREL_ARDOUR_TIMEOUT:-300}" stdbuf -oL ${wrapper[@]+"${wrapper[@]}"} "$ardour_lib/luasession" "$here/$1" "${@:2}"
+  timeout -s KILL "${VANTREL_ARDOUR_TIMEOUT:-60}" stdbuf -oL ${wrapper[@]+"${wrapper[@]}"} "$ardour_lib/luasession" "$here/$1" "${@:2}"
 }
 
 # Ardour 7.3 can damage its own heap while it takes an export down (it does with no plug-in
-# loaded at all; see host.finish_after_export). Should a step still be killed by a signal, it
-# runs again from where it started, up to three times in all; every crash is counted.
+# loaded at all; see host.finish_after_export); the process then aborts, or hangs until the
+# deadline kills it. Should a step be killed by a signal either way, it runs again from where it
+# started, up to three times in all; every crash and hang is counted.
 crashes=0
 run() {
   local code=0 tries=1
   attempt "$@" || code=$?
-  while [ "$code" -gt 128 ] && [ "$code" -ne 137 ] && [ "$tries" -lt 3 ]; do
+  while [ "$code" -gt 128 ] && [ "$tries" -lt 3 ]; do
     crashes=$((crashes + 1))
-    echo "ardour: $1 ${2:-} crashed (signal $((code - 128))); running it again"
+    echo "ardour: $1 ${2:-} crashed or hung (signal $((code - 128))); running it again"
     [ "$1" != create_session.lua ] || rm -rf "$work/session"
     [ -z "${2:-}" ] || rm -f "$e/${export_of[$2]}.wav"
     code=0
@@ -98,6 +100,6 @@ if grep -q "Vantrel TR8140" "$work/session/session.ardour" 2>/dev/null; then
 else
   status=1
 fi
-echo "ardour: $crashes Ardour process(es) crashed"
+echo "ardour: $crashes Ardour process(es) crashed or hung"
 echo "ardour: $format $([ "$status" -eq 0 ] && echo passed || echo "failed ($status)")"
 exit "$status"
