@@ -51,4 +51,43 @@ inline double exp (double x)
     std::memcpy (&scaled, &scaleBits, sizeof scaled);
     return scaled * polynomial;
 }
+
+using Lanes = double __attribute__ ((vector_size (16)));
+
+// exp on two values at once, each lane bit for bit what exp above returns for it: the same operations
+// in vector registers, with the two table reads done one by one.
+inline Lanes exp (Lanes x)
+{
+    using Bits = unsigned long long __attribute__ ((vector_size (16)));
+    using Mask = long long __attribute__ ((vector_size (16)));
+    constexpr double stepsPerNeper = 256.0 / 0.6931471805599453;
+    constexpr double stepHigh = 6.93147180369123816490e-01 / 256.0;
+    constexpr double stepLow = 1.90821492927058770002e-10 / 256.0;
+    constexpr double shifter = 6755399441055744.0;
+    // 1.5 * 2^52 as bits: below 2^51 in size, an integer k added to it lands in the low bits as k itself.
+    constexpr unsigned long long shifterBits = 0x4338000000000000ull;
+
+    const Lanes shifted = x * stepsPerNeper + shifter;
+    const Lanes k = shifted - shifter;
+    const Lanes r = (x - k * stepHigh) - k * stepLow;
+    // The step count, two's complement in 64 bits; its low byte picks the table entry, the rest the power of two.
+    const Bits steps = (Bits)shifted - shifterBits;
+    const Bits entry = steps & 255u;
+
+    const Lanes r2 = r * r;
+    const Lanes polynomial = 1.0 + r + r2 * (0.5 + r * (1.0 / 6.0) + r2 * (1.0 / 24.0 + r * (1.0 / 120.0)));
+
+    Bits tableBits;
+    std::memcpy (&tableBits[0], &table.twoToThe[entry[0]], sizeof (double));
+    std::memcpy (&tableBits[1], &table.twoToThe[entry[1]], sizeof (double));
+    const Lanes scaled = (Lanes) (tableBits + ((steps - entry) << 44));
+    Lanes result = scaled * polynomial;
+
+    const Mask inRange = (x < 700.0) & (x > -700.0);
+    if (!(inRange[0] & inRange[1]))
+        for (int lane = 0; lane < 2; ++lane)
+            if (!inRange[lane])
+                result[lane] = std::exp (x[lane]);
+    return result;
+}
 } // namespace FastExp

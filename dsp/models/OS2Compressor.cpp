@@ -22,7 +22,7 @@ void OS2Compressor::clearCircuitState()
     gainStage.clearState();
     rectifier.clearState();
     outputHighpass.clearState();
-    share[0] = share[1] = startShare;
+    share = OS2FullRectifier::Lanes { startShare, startShare };
 }
 
 void OS2Compressor::initCircuitCoefficients()

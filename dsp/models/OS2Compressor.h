@@ -39,32 +39,37 @@ private:
     // on the feedback path instead of three. The smaller resistance is the larger o^2.
     void processCircuitStereo (double& left, double& right)
     {
-        left = left * dividerGain (share[0]);
-        right = right * dividerGain (share[1]);
-        gainStage.processStereo (left, right);
-        left = std::clamp (left, -railVolts, railVolts);
-        right = std::clamp (right, -railVolts, railVolts);
-        double capacitorLeft = left, capacitorRight = right;
-        rectifier.solveStereo (capacitorLeft, capacitorRight);
-        share[0] = OS2FullRectifier::conductanceShare (capacitorLeft);
-        share[1] = OS2FullRectifier::conductanceShare (capacitorRight);
+        using Lanes = OS2FullRectifier::Lanes;
+        const Lanes x = clampToRails (gainStage.processLanes (Lanes { left, right } * dividerGain (share)));
+        const Lanes nextShare = OS2FullRectifier::conductanceShare (rectifier.solveStereo (x));
         if (blockLinked)
-            share[0] = share[1] = std::max (share[0], share[1]);
+            share = Lanes {} + (nextShare[0] < nextShare[1] ? nextShare[1] : nextShare[0]);
+        else
+            share = nextShare;
+        left = x[0];
+        right = x[1];
         outputHighpass.processStereo (left, right);
     }
 
     void processCircuitMono (double& x)
     {
-        x = x * dividerGain (share[0]);
-        gainStage.processMono (x);
+        x = x * dividerGain (share)[0];
+        x = gainStage.processMonoLikeLanes (x);
         x = std::clamp (x, -railVolts, railVolts);
-        share[0] = OS2FullRectifier::conductanceShare (rectifier.solveMono (x));
+        share[0] = OS2FullRectifier::conductanceShare (OS2FullRectifier::Lanes {} + rectifier.solveMono (x))[0];
         outputHighpass.processMono (x);
     }
 
-    static double dividerGain (double conductanceShare)
+    static OS2FullRectifier::Lanes dividerGain (OS2FullRectifier::Lanes conductanceShare)
     {
         return OS2FullRectifier::fullyOnOhms / (OS2FullRectifier::fullyOnOhms + seriesOhms * conductanceShare);
+    }
+
+    // std::clamp's result in each lane, a non-finite value included.
+    static OS2FullRectifier::Lanes clampToRails (OS2FullRectifier::Lanes x)
+    {
+        const OS2FullRectifier::Lanes low = x < -railVolts ? OS2FullRectifier::Lanes {} - railVolts : x;
+        return railVolts < low ? OS2FullRectifier::Lanes {} + railVolts : low;
     }
 
     float outputSample (double y, float level) const { return (float)y * level * 1.5f; }
@@ -75,5 +80,5 @@ private:
     float compValue = 0.0f;
     float releaseValue = 0.0f;
     // o^2 of each channel's FET; 324 / 2500 at the start.
-    double share[2] { startShare, startShare };
+    OS2FullRectifier::Lanes share { startShare, startShare };
 };

@@ -4,7 +4,9 @@
 #include "dsp/FastExp.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 // Two diodes (from x and -x) into a node that charges a capacitor through 1500 ohm; the release
 // pot discharges it. The capacitor voltage drives the FET gate and so sets its resistance.
@@ -12,6 +14,8 @@
 class OS2FullRectifier : public DspBase
 {
 public:
+    using Lanes = FastExp::Lanes;
+
     // From reset a full-scale input needs close to 200 iterations while the node climbs the
     // diode curve from zero at about 1 / 25 V per iteration; 1000 leaves room for the full
     // +-9 V swing and only stops a solve that cannot converge.
@@ -38,11 +42,9 @@ public:
 
     void clearState() override
     {
-        capacitorVolts[0] = capacitorVolts[1] = 2.4e-7;
-        for (auto* node : { nodeVolts, nodeVoltsBefore, nodeVoltsEarlier })
-            node[0] = node[1] = 1e-7;
-        for (auto* history : { inputVolts, inputVoltsBefore, inputVoltsEarlier, nodePerInputVolt })
-            history[0] = history[1] = 0.0;
+        state = State {};
+        state.capacitorVolts = Lanes {} + 2.4e-7;
+        state.nodeVolts = state.nodeVoltsBefore = state.nodeVoltsEarlier = Lanes {} + 1e-7;
     }
 
     // 1 / 150500 S: release pot at mid travel.
@@ -55,46 +57,28 @@ public:
 
     void rectify (double& left, double& right)
     {
-        solveStereo (left, right);
-        left = fetResistanceOhms (left);
-        right = fetResistanceOhms (right);
+        const Lanes capacitor = solveStereo (Lanes { left, right });
+        left = fetResistanceOhms (capacitor[0]);
+        right = fetResistanceOhms (capacitor[1]);
     }
 
-    // The same solves, returning the new capacitor voltages.
+    // The same solves, returning the new capacitor voltages. Mono runs the left channel in both lanes, so
+    // it computes the left lane of a stereo solve bit for bit and leaves the right channel's state alone.
     double solveMono (double x)
     {
-        const Constants k (timeStepFactor, releaseSiemens);
-        Channel channel (x, capacitorVolts[0], predictedNodeVolts (0, x), k);
-        int iterations = 0;
-        do
-        {
-            channel.step (k);
-            ++iterations;
-        } while (!channel.done && iterations < maxIterations);
-        finish (channel, 0, iterations);
-        return channel.e;
+        State mono;
+        for (auto [to, from] : mono.pairedWith (state))
+            *to = Lanes {} + (*from)[0];
+        solve (mono, Lanes {} + x, 1);
+        for (auto [to, from] : state.pairedWith (mono))
+            (*to)[0] = (*from)[0];
+        return mono.capacitorVolts[0];
     }
 
-    // Both channels side by side: their Newton iterations are independent, so they overlap in the
-    // pipeline. Each channel stops on its own test, exactly as it would alone.
-    void solveStereo (double& left, double& right)
+    Lanes solveStereo (Lanes x)
     {
-        const Constants k (timeStepFactor, releaseSiemens);
-        Channel l (left, capacitorVolts[0], predictedNodeVolts (0, left), k);
-        Channel r (right, capacitorVolts[1], predictedNodeVolts (1, right), k);
-        int iterations = 0;
-        do
-        {
-            if (!l.done)
-                l.step (k);
-            if (!r.done)
-                r.step (k);
-            ++iterations;
-        } while (!(l.done && r.done) && iterations < maxIterations);
-        finish (l, 0, iterations);
-        finish (r, 1, iterations);
-        left = l.e;
-        right = r.e;
+        solve (state, x, 2);
+        return state.capacitorVolts;
     }
 
     // Pinch-off 1.372 V, 324 ohm fully on: R = 324 / o^2.
@@ -108,10 +92,20 @@ public:
         return o * o;
     }
 
+    // The same for both channels; the division becomes a product with the reciprocal (a rounding apart),
+    // as it sits on the feedback path of every step.
+    static Lanes conductanceShare (Lanes capacitorVolts)
+    {
+        const Lanes gateVolts = capacitorVolts - 1.3719999;
+        const Lanes limitedGateVolts = gateVolts < -1.3719999 ? Lanes {} - 1.3719999 : gateVolts;
+        const Lanes o = 1.0 - limitedGateVolts * (1.0 / -1.372);
+        return o * o;
+    }
+
     static constexpr double fullyOnOhms = 324.0;
 
-    double getCapacitorVolts (int channel) const { return capacitorVolts[channel]; }
-    double getNodeVolts (int channel) const { return nodeVolts[channel]; }
+    double getCapacitorVolts (int channel) const { return state.capacitorVolts[channel]; }
+    double getNodeVolts (int channel) const { return state.nodeVolts[channel]; }
     double getReleaseSiemens() const { return releaseSiemens; }
     double getTimeStepFactor() const { return timeStepFactor; }
 
@@ -126,108 +120,107 @@ public:
     static constexpr double saturationAmps = 2.6e-06;
 
 private:
-    struct Constants
-    {
-        Constants (double timeStep, double release) :
-            a (timeStep), b (release), g (-((release + chargeSiemens) * timeStep) - 1.0), aG1 (timeStep * chargeSiemens),
-            nextStepPerAmp (std::max (aG1, -g)), capacitorCarry (1.0 / (1.0 + timeStep * (release + chargeSiemens)))
-        {
-        }
+    using Mask = long long __attribute__ ((vector_size (16)));
 
-        double a, b, g, aG1;
-        // The larger of the inverse Jacobian's factors (over u) on the diode equation's residual.
-        double nextStepPerAmp;
-        // The capacitor's equation is linear: for a node voltage f, e = (aG1 f + eOld) capacitorCarry.
-        double capacitorCarry;
+    // Each channel's solution and what its next start is predicted from, one channel a lane.
+    struct State
+    {
+        Lanes capacitorVolts, nodeVolts, nodeVoltsBefore, nodeVoltsEarlier;
+        Lanes inputVolts, inputVoltsBefore, inputVoltsEarlier;
+        // The node's slope against the input at the last solution.
+        Lanes nodePerInputVolt;
+
+        std::array<std::pair<Lanes*, const Lanes*>, 8> pairedWith (const State& other)
+        {
+            return { { { &capacitorVolts, &other.capacitorVolts },
+                       { &nodeVolts, &other.nodeVolts },
+                       { &nodeVoltsBefore, &other.nodeVoltsBefore },
+                       { &nodeVoltsEarlier, &other.nodeVoltsEarlier },
+                       { &inputVolts, &other.inputVolts },
+                       { &inputVoltsBefore, &other.inputVoltsBefore },
+                       { &inputVoltsEarlier, &other.inputVoltsEarlier },
+                       { &nodePerInputVolt, &other.nodePerInputVolt } } };
+        }
     };
 
-    // One channel's solve, held in registers. D1 = exp (25 (x - f)) and D2 = exp (25 (-x - f)) are
-    // formed as exp (25 x) exp (-25 f) and exp (-25 x) exp (-25 f): one exponential per iteration.
-    // It starts from the predicted node voltage and the capacitor voltage that satisfies the capacitor's
-    // (linear) equation there, which every Newton step then keeps satisfied.
-    struct Channel
+    // Backward Euler over the step: the capacitor e and the node f obey
+    //   capacitor: a (G1 (f - e) - b e) + eOld - e = 0      (a = dt / C, b = release conductance)
+    //   node:      G1 (f - e) - Is (D1 + D2 - 2) = 0        (D1 = exp (25 (x - f)), D2 = exp (25 (-x - f)))
+    // The capacitor's equation is linear, e = (a G1 f + eOld) / (1 + a (G1 + b)); put into the node's it
+    // leaves one equation in f,
+    //   F (f) = G1 (1 - a G1 carry) f - G1 carry eOld - Is (D1 + D2 - 2),   carry = 1 / (1 + a (G1 + b)),
+    // whose Newton steps are those of the two-equation system (which keeps the linear equation satisfied),
+    // at a scalar division each. D1 and D2 are exp (25 x) exp (-25 f) and exp (-25 x) exp (-25 f): one
+    // exponential an iteration. A lane that has converged keeps its values while the other finishes.
+    void solve (State& s, Lanes x, int channels)
     {
-        Channel (double input, double capacitor, double node, const Constants& k) :
-            x (input), e ((k.aG1 * node + capacitor) * k.capacitorCarry), f (node), eOld (capacitor),
-            up (FastExp::exp (input * 25.0)), down (FastExp::exp (input * -25.0))
-        {
-        }
+        constexpr double Is = saturationAmps;
+        const double carry = 1.0 / (1.0 + timeStepFactor * (releaseSiemens + chargeSiemens));
+        const double nodeSiemens = chargeSiemens * (1.0 - timeStepFactor * chargeSiemens * carry);
+        const Lanes offsetAmps = s.capacitorVolts * (chargeSiemens * carry) - 2.0 * Is;
+        const Lanes up = FastExp::exp (x * 25.0), down = FastExp::exp (x * -25.0);
 
-        void step (const Constants& k)
+        Lanes node = predictedNodeVolts (s, x);
+        Lanes nodePerInputVolt = s.nodePerInputVolt;
+        Mask active = { -1, -1 };
+        Mask laneIterations = {};
+        int iterations = 0;
+        do
         {
-            constexpr double G1 = chargeSiemens;
-            constexpr double Is = saturationAmps;
-            const double common = FastExp::exp (f * -25.0);
-            double d1 = up * common;
-            double d2 = down * common;
+            const Lanes common = FastExp::exp (node * -25.0);
+            Lanes d1 = up * common, d2 = down * common;
             // Far outside the circuit's range the factors could overflow where the plain form does not.
-            if (!(common < 1e200 && common > 1e-200))
-            {
-                d1 = std::exp ((x - f) * 25.0);
-                d2 = std::exp ((-x - f) * 25.0);
-            }
-            const double f1 = ((f - e) * G1 - e * k.b) * k.a + (eOld - e);
-            const double f2 = (f - e) * G1 - Is * (d1 + d2 - 2.0);
-            // 25 * Is * (D1 + D2) + G1
-            const double t = (d1 + d2) * 6.500000000000001e-05 + G1;
-            // The numerators are formed while the division runs.
-            const double u = 1.0 / (-k.aG1 * G1 - k.g * t);
-            // df / dx at this point, for the next step's start: the diode equation's dF2 / dx through the
-            // Jacobian's inverse.
-            nodePerInputVolt = k.g * u * (d2 - d1) * (25.0 * Is);
-            const double stepE = (-t * f1 + k.aG1 * f2) * u;
-            const double stepF = (-k.g * f2 - G1 * f1) * u;
-            e -= stepE;
-            f -= stepF;
-            // What the move leaves in the diode equation is Is (D1 + D2) (exp (25 d) - 1 - 25 d) at most, for
-            // a move d of the node: within 312.5 Is (D1 + D2) d^2 (1 + y + y^2), y = 25 |d| <= 1.
-            const double y = std::abs (stepF) * 25.0;
-            const double remainderAmps = (d1 + d2) * (Is * 312.5) * (stepF * stepF) * (1.0 + y + y * y);
+            const Mask ordinary = (common < 1e200) & (common > 1e-200);
+            if (!(ordinary[0] & ordinary[1]))
+                for (int lane = 0; lane < 2; ++lane)
+                    if (!ordinary[lane])
+                    {
+                        d1[lane] = std::exp ((x[lane] - node[lane]) * 25.0);
+                        d2[lane] = std::exp ((-x[lane] - node[lane]) * 25.0);
+                    }
+            const Lanes diodes = d1 + d2;
+            const Lanes residualAmps = nodeSiemens * node - offsetAmps - Is * diodes;
+            const Lanes voltsPerAmp = 1.0 / (nodeSiemens + (25.0 * Is) * diodes);
+            const Lanes stepVolts = residualAmps * voltsPerAmp;
+            // What a move d of the node leaves in its equation is Is (D1 + D2) (exp (25 d) - 1 - 25 d) at most:
+            // within 312.5 Is (D1 + D2) d^2 (1 + y + y^2), y = 25 |d| <= 1. Through the slope that bounds the
+            // next step, and so the distance to the solution.
+            const Lanes y = (stepVolts < 0.0 ? -stepVolts : stepVolts) * 25.0;
+            const Lanes remainderAmps = diodes * (Is * 312.5) * (stepVolts * stepVolts) * (1.0 + y + y * y);
             // Written so that a non-finite input stops at once, as it would on a plain step test, instead of
             // running to the cap; the skeleton's non-finite check then resets the circuit.
-            done = !(y > 1.0) && !(remainderAmps * std::abs (u) * k.nextStepPerAmp > remainderStopVolts);
+            const Mask done = ~(y > 1.0) & ~(remainderAmps * voltsPerAmp > remainderStopVolts);
+            node = active ? node - stepVolts : node;
+            // df / dx here, for the next step's start.
+            nodePerInputVolt = active ? (25.0 * Is) * (d1 - d2) * voltsPerAmp : nodePerInputVolt;
+            laneIterations -= active;
+            active &= ~done;
             ++iterations;
-        }
+        } while ((active[0] | active[1]) != 0 && iterations < maxIterations);
 
-        double x, e, f, eOld, up, down;
-        double nodePerInputVolt = 0.0;
-        bool done = false;
-        int iterations = 0;
-    };
+        s.capacitorVolts = (timeStepFactor * chargeSiemens * node + s.capacitorVolts) * carry;
+        s.nodeVoltsEarlier = s.nodeVoltsBefore;
+        s.nodeVoltsBefore = s.nodeVolts;
+        s.nodeVolts = node;
+        s.inputVoltsEarlier = s.inputVoltsBefore;
+        s.inputVoltsBefore = s.inputVolts;
+        s.inputVolts = x;
+        s.nodePerInputVolt = nodePerInputVolt;
+        peakIterations = std::max (peakIterations, iterations);
+        solves += channels;
+        totalIterations += laneIterations[0] + (channels == 2 ? laneIterations[1] : 0);
+    }
 
     // The node voltage extrapolated quadratically from the last three solutions, moved by where the input
     // departs from its own extrapolation times the node's slope against the input at the last solution:
     // the node follows the input, so on music most steps then need one or two iterations.
-    double predictedNodeVolts (int index, double input) const
+    static Lanes predictedNodeVolts (const State& s, Lanes input)
     {
-        const double predictedInput = 3.0 * (inputVolts[index] - inputVoltsBefore[index]) + inputVoltsEarlier[index];
-        return 3.0 * (nodeVolts[index] - nodeVoltsBefore[index]) + nodeVoltsEarlier[index]
-            + nodePerInputVolt[index] * (input - predictedInput);
+        const Lanes predictedInput = 3.0 * (s.inputVolts - s.inputVoltsBefore) + s.inputVoltsEarlier;
+        return 3.0 * (s.nodeVolts - s.nodeVoltsBefore) + s.nodeVoltsEarlier + s.nodePerInputVolt * (input - predictedInput);
     }
 
-    void finish (const Channel& channel, int index, int iterations)
-    {
-        capacitorVolts[index] = channel.e;
-        nodeVoltsEarlier[index] = nodeVoltsBefore[index];
-        nodeVoltsBefore[index] = nodeVolts[index];
-        nodeVolts[index] = channel.f;
-        inputVoltsEarlier[index] = inputVoltsBefore[index];
-        inputVoltsBefore[index] = inputVolts[index];
-        inputVolts[index] = channel.x;
-        nodePerInputVolt[index] = channel.nodePerInputVolt;
-        peakIterations = std::max (peakIterations, iterations);
-        ++solves;
-        totalIterations += channel.iterations;
-    }
-
-    double capacitorVolts[2] {};
-    double nodeVolts[2] {};
-    double nodeVoltsBefore[2] {};
-    double nodeVoltsEarlier[2] {};
-    double inputVolts[2] {};
-    double inputVoltsBefore[2] {};
-    double inputVoltsEarlier[2] {};
-    double nodePerInputVolt[2] {};
+    State state {};
     double timeStepFactor = 0.0;
     double releaseSiemens = 0.0;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -27,5 +28,29 @@ TEST (FastExp, AgreesWithTheLibraryWithinTwoUnitsInTheLastPlace)
     EXPECT_EQ (FastExp::exp (800.0), std::exp (800.0));
     EXPECT_EQ (FastExp::exp (-800.0), 0.0);
     EXPECT_TRUE (std::isnan (FastExp::exp (std::nan (""))));
+}
+
+// The two-lane form gives each lane exactly the one-value result, in range and out of it, whatever the
+// other lane holds.
+TEST (FastExp, LanesGiveTheOneValueResultBitForBit)
+{
+    std::mt19937_64 random (5);
+    std::uniform_real_distribution<double> range (-720.0, 720.0);
+    const double special[] = { 0.0, -0.0, 1e-300, 699.999, -699.999, 700.0, -700.0, 800.0, -800.0, HUGE_VAL, -HUGE_VAL, std::nan ("") };
+    std::vector<double> values (std::begin (special), std::end (special));
+    for (int i = 0; i < 100000; ++i)
+        values.push_back (i % 2 == 0 ? range (random) : range (random) / 64.0);
+    for (size_t i = 0; i + 1 < values.size(); ++i)
+    {
+        const FastExp::Lanes pair = FastExp::exp (FastExp::Lanes { values[i], values[i + 1] });
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            const double one = FastExp::exp (values[i + (size_t)lane]);
+            if (std::isnan (one))
+                ASSERT_TRUE (std::isnan (pair[lane])) << values[i + (size_t)lane];
+            else
+                ASSERT_EQ (pair[lane], one) << values[i + (size_t)lane];
+        }
+    }
 }
 } // namespace
