@@ -150,53 +150,72 @@ private:
     // leaves one equation in f,
     //   F (f) = G1 (1 - a G1 carry) f - G1 carry eOld - Is (D1 + D2 - 2),   carry = 1 / (1 + a (G1 + b)),
     // whose Newton steps are those of the two-equation system (which keeps the linear equation satisfied),
-    // at a scalar division each. D1 and D2 are exp (25 x) exp (-25 f) and exp (-25 x) exp (-25 f): one
-    // exponential an iteration. A lane that has converged keeps its values while the other finishes.
+    // at a scalar division each. A lane that has converged keeps its values while the other finishes.
+    //
+    // The diodes depend on f only through exp (-25 f), so F'' = -625 Is (D1 + D2) comes free, and a Halley
+    // step (cubic convergence) costs one division more than a Newton step, beside it rather than after it.
+    // From a predicted start most solves end after one. A step s (z = 25 s) multiplies D1 + D2 by e^z and
+    // leaves F exactly F - F' s - Is (D1 + D2) (e^z - 1 - z); for a small step that residual's series
+    // bounds the next step, so the stop test needs no further exponential. Later rounds, rare, update
+    // D1 and D2 by e^z.
     void solve (State& s, Lanes x, int channels)
     {
         constexpr double Is = saturationAmps;
+        // Up to this |z| the Halley step is safe (its correction to Newton's step stays below 4 %) and the
+        // series below, to z^5, is within |z|^6 / 600 of e^z - 1 - z.
+        constexpr double seriesReach = 1.0 / 16.0;
         const double carry = 1.0 / (1.0 + timeStepFactor * (releaseSiemens + chargeSiemens));
         const double nodeSiemens = chargeSiemens * (1.0 - timeStepFactor * chargeSiemens * carry);
         const Lanes offsetAmps = s.capacitorVolts * (chargeSiemens * carry) - 2.0 * Is;
-        const Lanes up = FastExp::exp (x * 25.0), down = FastExp::exp (x * -25.0);
 
         Lanes node = predictedNodeVolts (s, x);
+        Lanes d1 = FastExp::exp ((x - node) * 25.0), d2 = FastExp::exp ((x + node) * -25.0);
         Lanes nodePerInputVolt = s.nodePerInputVolt;
         Mask active = { -1, -1 };
         Mask laneIterations = {};
         int iterations = 0;
-        do
+        for (;;)
         {
-            const Lanes common = FastExp::exp (node * -25.0);
-            Lanes d1 = up * common, d2 = down * common;
-            // Far outside the circuit's range the factors could overflow where the plain form does not.
-            const Mask ordinary = (common < 1e200) & (common > 1e-200);
-            if (!(ordinary[0] & ordinary[1]))
-                for (int lane = 0; lane < 2; ++lane)
-                    if (!ordinary[lane])
-                    {
-                        d1[lane] = std::exp ((x[lane] - node[lane]) * 25.0);
-                        d2[lane] = std::exp ((-x[lane] - node[lane]) * 25.0);
-                    }
             const Lanes diodes = d1 + d2;
             const Lanes residualAmps = nodeSiemens * node - offsetAmps - Is * diodes;
-            const Lanes voltsPerAmp = 1.0 / (nodeSiemens + (25.0 * Is) * diodes);
-            const Lanes stepVolts = residualAmps * voltsPerAmp;
-            // What a move d of the node leaves in its equation is Is (D1 + D2) (exp (25 d) - 1 - 25 d) at most:
-            // within 312.5 Is (D1 + D2) d^2 (1 + y + y^2), y = 25 |d| <= 1. Through the slope that bounds the
-            // next step, and so the distance to the solution.
-            const Lanes y = (stepVolts < 0.0 ? -stepVolts : stepVolts) * 25.0;
-            const Lanes remainderAmps = diodes * (Is * 312.5) * (stepVolts * stepVolts) * (1.0 + y + y * y);
+            const Lanes siemens = nodeSiemens + (25.0 * Is) * diodes;
+            const Lanes voltsPerAmp = 1.0 / siemens;
+            const Lanes newtonVolts = residualAmps * voltsPerAmp;
+            const Lanes halleyVolts = residualAmps * siemens / (siemens * siemens + (312.5 * Is) * diodes * residualAmps);
+            const Lanes newtonZ = newtonVolts * 25.0;
+            const Mask small = (newtonZ <= seriesReach) & (newtonZ >= -seriesReach);
+            const Lanes stepVolts = small ? halleyVolts : newtonVolts;
+
+            const Lanes z = stepVolts * 25.0, zz = z * z;
+            const Lanes beyondLinear = zz * ((0.5 + z * (1.0 / 6.0)) + zz * (1.0 / 24.0 + z * (1.0 / 120.0)));
+            const Lanes y = z < 0.0 ? -z : z;
+            const Lanes leftAmps = (residualAmps - siemens * stepVolts) - Is * diodes * beyondLinear;
+            const Lanes leftBoundAmps = (leftAmps < 0.0 ? -leftAmps : leftAmps) + Is * diodes * (zz * zz * zz) * (1.0 / 600.0);
+            // The slope after the move is at least e^-y of the slope before it, and e^y <= 1 + y + y^2 here.
+            const Lanes nextStepBoundVolts = leftBoundAmps * voltsPerAmp * (1.0 + y + y * y);
             // Written so that a non-finite input stops at once, as it would on a plain step test, instead of
             // running to the cap; the skeleton's non-finite check then resets the circuit.
-            const Mask done = ~(y > 1.0) & ~(remainderAmps * voltsPerAmp > remainderStopVolts);
+            const Mask done = ~(y > seriesReach) & ~(nextStepBoundVolts > remainderStopVolts);
             node = active ? node - stepVolts : node;
-            // df / dx here, for the next step's start.
+            // df / dx, for the next step's start.
             nodePerInputVolt = active ? (25.0 * Is) * (d1 - d2) * voltsPerAmp : nodePerInputVolt;
             laneIterations -= active;
             active &= ~done;
             ++iterations;
-        } while ((active[0] | active[1]) != 0 && iterations < maxIterations);
+            if ((active[0] | active[1]) == 0 || iterations >= maxIterations)
+                break;
+
+            const Lanes growth = FastExp::exp (z);
+            d1 *= growth;
+            d2 *= growth;
+            // Far outside the circuit's range the product could overflow where the exponential itself does not.
+            const Mask ordinary = (growth < 1e100) & (growth > 1e-100);
+            if (!(ordinary[0] & ordinary[1]))
+            {
+                d1 = FastExp::exp ((x - node) * 25.0);
+                d2 = FastExp::exp ((x + node) * -25.0);
+            }
+        }
 
         s.capacitorVolts = (timeStepFactor * chargeSiemens * node + s.capacitorVolts) * carry;
         s.nodeVoltsEarlier = s.nodeVoltsBefore;
