@@ -56,7 +56,7 @@ using Lanes = double __attribute__ ((vector_size (16)));
 
 // exp on two values at once, each lane bit for bit what exp above returns for it: the same operations
 // in vector registers, with the two table reads done one by one.
-inline Lanes exp (Lanes x)
+[[gnu::always_inline]] inline Lanes exp (Lanes x)
 {
     using Bits = unsigned long long __attribute__ ((vector_size (16)));
     using Mask = long long __attribute__ ((vector_size (16)));

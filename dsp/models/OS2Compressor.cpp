@@ -22,7 +22,8 @@ void OS2Compressor::clearCircuitState()
     gainStage.clearState();
     rectifier.clearState();
     outputHighpass.clearState();
-    share = OS2FullRectifier::Lanes { startShare, startShare };
+    share = Lanes { startShare, startShare };
+    scaledConductance = startScaledConductance();
 }
 
 void OS2Compressor::initCircuitCoefficients()

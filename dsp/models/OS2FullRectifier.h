@@ -21,11 +21,10 @@ public:
     // +-9 V swing and only stops a solve that cannot converge.
     static constexpr int maxIterations = 1000;
 
-    // The iteration matrix is the exact Jacobian, so what a step leaves is the diodes' Taylor remainder; the
-    // solve stops once that bounds the next step, and so the distance to the solution, by 1e-9 V. The
-    // capacitor sums these errors over its time constant; this keeps the output within about 1e-7 of the
-    // peak of the circuit solved to 1e-12 V.
-    static constexpr double remainderStopVolts = 1e-9;
+    // A solve ends with the node within this of the solution (see solve). The capacitor sums these errors
+    // over its time constant; this keeps the output within about 1e-7 of the peak of the circuit solved
+    // to 1e-12 V.
+    static constexpr double solutionToleranceVolts = 1e-9;
 
     OS2FullRectifier()
     {
@@ -75,7 +74,7 @@ public:
         return mono.capacitorVolts[0];
     }
 
-    Lanes solveStereo (Lanes x)
+    [[gnu::always_inline]] Lanes solveStereo (Lanes x)
     {
         solve (state, x, 2);
         return state.capacitorVolts;
@@ -152,24 +151,34 @@ private:
     // whose Newton steps are those of the two-equation system (which keeps the linear equation satisfied),
     // at a scalar division each. A lane that has converged keeps its values while the other finishes.
     //
-    // The diodes depend on f only through exp (-25 f), so F'' = -625 Is (D1 + D2) comes free, and a Halley
-    // step (cubic convergence) costs one division more than a Newton step, beside it rather than after it.
-    // From a predicted start most solves end after one. A step s (z = 25 s) multiplies D1 + D2 by e^z and
-    // leaves F exactly F - F' s - Is (D1 + D2) (e^z - 1 - z); for a small step that residual's series
-    // bounds the next step, so the stop test needs no further exponential. Later rounds, rare, update
-    // D1 and D2 by e^z.
-    void solve (State& s, Lanes x, int channels)
+    // The diodes depend on f only through exp (-25 f): a step s multiplies D1 + D2 by e^z, z = 25 s. So
+    // along a step F is known exactly, and the step that zeroes it solves
+    //   z + beta (e^z - 1 - z) = v,   v = 25 F / F' (Newton's step, scaled),   beta = 25 Is (D1 + D2) / F' in (0, 1).
+    // Its series in v to v^5 (reverting the one in z) takes the node to within 0.18 |v|^6 / 25 V of the
+    // solution for every beta: below 5e-10 V, as close as a converged solve, wherever |v| <= 1/16. From a
+    // predicted start most solves end there, after one exponential pair and one division. A larger step
+    // is Newton's, and the next round updates D1 and D2 by e^z.
+    [[gnu::always_inline]] void solve (State& s, Lanes x, int channels)
     {
         constexpr double Is = saturationAmps;
-        // Up to this |z| the Halley step is safe (its correction to Newton's step stays below 4 %) and the
-        // series below, to z^5, is within |z|^6 / 600 of e^z - 1 - z.
         constexpr double seriesReach = 1.0 / 16.0;
+        static_assert (0.18 / 25.0 * (seriesReach * seriesReach * seriesReach) * (seriesReach * seriesReach * seriesReach)
+                       < solutionToleranceVolts);
         const double carry = 1.0 / (1.0 + timeStepFactor * (releaseSiemens + chargeSiemens));
         const double nodeSiemens = chargeSiemens * (1.0 - timeStepFactor * chargeSiemens * carry);
         const Lanes offsetAmps = s.capacitorVolts * (chargeSiemens * carry) - 2.0 * Is;
 
-        Lanes node = predictedNodeVolts (s, x);
-        Lanes d1 = FastExp::exp ((x - node) * 25.0), d2 = FastExp::exp ((x + node) * -25.0);
+        // The start: the node extrapolated quadratically from the last three solutions, moved by where the
+        // input departs from its own extrapolation times the node's slope against the input at the last
+        // solution; the node follows the input, so on music most solves then need one step. That start is
+        // held + slope x, so the diodes' exponents are affine in x too: formed from the input in one
+        // multiply-add each, beside the node.
+        const Lanes predictedInput = 3.0 * (s.inputVolts - s.inputVoltsBefore) + s.inputVoltsEarlier;
+        const Lanes held = 3.0 * (s.nodeVolts - s.nodeVoltsBefore) + s.nodeVoltsEarlier - s.nodePerInputVolt * predictedInput;
+        Lanes node = held + s.nodePerInputVolt * x;
+        const Lanes heldExponent = held * -25.0;
+        Lanes d1 = FastExp::exp (x * ((1.0 - s.nodePerInputVolt) * 25.0) + heldExponent);
+        Lanes d2 = FastExp::exp (x * ((1.0 + s.nodePerInputVolt) * -25.0) + heldExponent);
         Lanes nodePerInputVolt = s.nodePerInputVolt;
         Mask active = { -1, -1 };
         Mask laneIterations = {};
@@ -178,24 +187,21 @@ private:
         {
             const Lanes diodes = d1 + d2;
             const Lanes residualAmps = nodeSiemens * node - offsetAmps - Is * diodes;
-            const Lanes siemens = nodeSiemens + (25.0 * Is) * diodes;
-            const Lanes voltsPerAmp = 1.0 / siemens;
-            const Lanes newtonVolts = residualAmps * voltsPerAmp;
-            const Lanes halleyVolts = residualAmps * siemens / (siemens * siemens + (312.5 * Is) * diodes * residualAmps);
-            const Lanes newtonZ = newtonVolts * 25.0;
-            const Mask small = (newtonZ <= seriesReach) & (newtonZ >= -seriesReach);
-            const Lanes stepVolts = small ? halleyVolts : newtonVolts;
-
-            const Lanes z = stepVolts * 25.0, zz = z * z;
-            const Lanes beyondLinear = zz * ((0.5 + z * (1.0 / 6.0)) + zz * (1.0 / 24.0 + z * (1.0 / 120.0)));
-            const Lanes y = z < 0.0 ? -z : z;
-            const Lanes leftAmps = (residualAmps - siemens * stepVolts) - Is * diodes * beyondLinear;
-            const Lanes leftBoundAmps = (leftAmps < 0.0 ? -leftAmps : leftAmps) + Is * diodes * (zz * zz * zz) * (1.0 / 600.0);
-            // The slope after the move is at least e^-y of the slope before it, and e^y <= 1 + y + y^2 here.
-            const Lanes nextStepBoundVolts = leftBoundAmps * voltsPerAmp * (1.0 + y + y * y);
-            // Written so that a non-finite input stops at once, as it would on a plain step test, instead of
-            // running to the cap; the skeleton's non-finite check then resets the circuit.
-            const Mask done = ~(y > seriesReach) & ~(nextStepBoundVolts > remainderStopVolts);
+            const Lanes voltsPerAmp = 1.0 / (nodeSiemens + (25.0 * Is) * diodes);
+            const Lanes v = residualAmps * voltsPerAmp * 25.0;
+            const Lanes beta = diodes * voltsPerAmp * (25.0 * Is);
+            const Lanes c2 = beta * -0.5;
+            const Lanes c3 = beta * (beta * 0.5 - 1.0 / 6.0);
+            const Lanes c4 = beta * (beta * (5.0 / 12.0 - beta * 0.625) - 1.0 / 24.0);
+            const Lanes c5 = beta * (beta * (5.0 / 24.0 + beta * (beta * 0.875 - 0.875)) - 1.0 / 120.0);
+            const Lanes vv = v * v;
+            const Lanes reverted = v + vv * ((c2 + v * c3) + vv * (c4 + v * c5));
+            // A non-finite input fails this test and so stops at once, as it would on a plain step test,
+            // instead of running to the cap; the skeleton's non-finite check then resets the circuit.
+            const Mask beyondSeries = (v > seriesReach) | (v < -seriesReach);
+            const Lanes z = beyondSeries ? v : reverted;
+            const Lanes stepVolts = z * (1.0 / 25.0);
+            const Mask done = ~beyondSeries;
             node = active ? node - stepVolts : node;
             // df / dx, for the next step's start.
             nodePerInputVolt = active ? (25.0 * Is) * (d1 - d2) * voltsPerAmp : nodePerInputVolt;
@@ -217,7 +223,8 @@ private:
             }
         }
 
-        s.capacitorVolts = (timeStepFactor * chargeSiemens * node + s.capacitorVolts) * carry;
+        // The capacitor's linear equation, its old voltage's share formed before the node is known.
+        s.capacitorVolts = node * (timeStepFactor * chargeSiemens * carry) + s.capacitorVolts * carry;
         s.nodeVoltsEarlier = s.nodeVoltsBefore;
         s.nodeVoltsBefore = s.nodeVolts;
         s.nodeVolts = node;
@@ -228,15 +235,6 @@ private:
         peakIterations = std::max (peakIterations, iterations);
         solves += channels;
         totalIterations += laneIterations[0] + (channels == 2 ? laneIterations[1] : 0);
-    }
-
-    // The node voltage extrapolated quadratically from the last three solutions, moved by where the input
-    // departs from its own extrapolation times the node's slope against the input at the last solution:
-    // the node follows the input, so on music most steps then need one or two iterations.
-    static Lanes predictedNodeVolts (const State& s, Lanes input)
-    {
-        const Lanes predictedInput = 3.0 * (s.inputVolts - s.inputVoltsBefore) + s.inputVoltsEarlier;
-        return 3.0 * (s.nodeVolts - s.nodeVoltsBefore) + s.nodeVoltsEarlier + s.nodePerInputVolt * (input - predictedInput);
     }
 
     State state {};

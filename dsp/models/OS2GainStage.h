@@ -27,28 +27,30 @@ public:
     // apart): the history's part is formed while the new input is still on its way round the compressor's
     // feedback loop, which the input then joins in one addition. The histories are flushed towards zero as
     // the plain section flushes its output.
-    Lanes processLanes (Lanes x)
+    // The input arrives with a gain still to apply; the product with b0 is formed before the gain is known.
+    Lanes processLanes (Lanes x, Lanes gain)
     {
         glide();
-        return sectionLanes (x, left, right);
+        return sectionLanes (x, gain, left, right);
     }
 
     // The left lane of processLanes, bit for bit; the right channel's history stays as it is.
-    double processMonoLikeLanes (double x)
+    double processMonoLikeLanes (double x, double gain)
     {
         glide();
         History unused = left;
-        return sectionLanes (Lanes { x, x }, left, unused)[0];
+        return sectionLanes (Lanes { x, x }, Lanes { gain, gain }, left, unused)[0];
     }
 
 private:
-    Lanes sectionLanes (Lanes x, History& l, History& r) const
+    Lanes sectionLanes (Lanes input, Lanes gain, History& l, History& r) const
     {
         const Coefficients& c = current;
         const Lanes x1 = { l.x1, r.x1 }, x2 = { l.x2, r.x2 };
         const Lanes y1 = { l.y1, r.y1 }, y2 = { l.y2, r.y2 };
         const Lanes history = (c.b1 * x1 + c.b2 * x2) - (c.a2 * y2 + c.a1 * y1);
-        const Lanes y = history + c.b0 * x;
+        const Lanes y = history + (c.b0 * input) * gain;
+        const Lanes x = input * gain;
         Lanes flushed = y - 1.0e-20;
         flushed += 1.0e-20;
         l = { x[0], x1[0], flushed[0], y1[0] };

@@ -1,6 +1,7 @@
 #include "dsp/models/CompressionTaper.h"
 #include "dsp/models/OS2Compressor.h"
 #include "tests/dsp/ResponseMeasure.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tests/dsp/TestModels.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,44 @@ TEST (Fet, RectifierSettlesOnTheDcSolution)
             const double expected = settledCapacitorVolts (x, rectifier.getReleaseSiemens());
             EXPECT_NEAR (rectifier.getCapacitorVolts (0), expected, 1e-6 + 1e-4 * expected) << release << " " << x;
         }
+}
+
+// Each solve must end as close to the circuit's solution as a converged Newton solve: its node within
+// 1e-9 V, judged by the node equation's residual (library exponentials) over its slope. On clipped music,
+// where one step almost always suffices, and on full-swing jumps, which take several.
+TEST (Fet, EverySolveEndsWithinTheToleranceOfTheSolution)
+{
+    constexpr double G1 = OS2FullRectifier::chargeSiemens, Is = OS2FullRectifier::saturationAmps;
+    const MusicLikeSignal music (88200.0, 88200, 9);
+    std::vector<std::pair<double, double>> inputs;
+    for (size_t i = 0; i < music.left.size(); ++i)
+        inputs.emplace_back (std::clamp (12.0 * music.left[i], -9.0, 9.0), std::clamp (3.0 * music.right[i], -9.0, 9.0));
+    for (int i = 0; i < 4000; ++i)
+        inputs.emplace_back ((i / 40) % 3 == 0 ? 0.0 : ((i / 40) % 3 == 1 ? 9.0 : -9.0), 0.02 * (i % 7));
+    for (float release : { 0.0f, 1.0f })
+    {
+        OS2FullRectifier rectifier;
+        rectifier.setSampleRate (88200.0f);
+        rectifier.releaseSetting = release;
+        rectifier.update();
+        const double a = rectifier.getTimeStepFactor(), b = rectifier.getReleaseSiemens();
+        const double nodeSiemens = G1 * (1.0 - a * G1 / (1.0 + a * (b + G1)));
+        double worst = 0.0;
+        for (auto [left, right] : inputs)
+        {
+            const double x[2] = { left, right };
+            rectifier.rectify (left, right);
+            for (int c = 0; c < 2; ++c)
+            {
+                const double f = rectifier.getNodeVolts (c), e = rectifier.getCapacitorVolts (c);
+                const double diodes = std::exp (25.0 * (x[c] - f)) + std::exp (25.0 * (-x[c] - f));
+                const double residualAmps = G1 * (f - e) - Is * (diodes - 2.0);
+                worst = std::max (worst, std::abs (residualAmps) / (nodeSiemens + 25.0 * Is * diodes));
+            }
+        }
+        EXPECT_LT (worst, OS2FullRectifier::solutionToleranceVolts) << release;
+        EXPECT_GT (rectifier.peakIterations, 1) << "the jumps take more than one step";
+    }
 }
 
 TEST (Fet, SilenceInGivesSilenceOutAndTheFetOpens)
