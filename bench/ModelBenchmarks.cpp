@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace
 {
 using namespace BenchFixture;
@@ -31,7 +33,10 @@ constexpr int silencePreRollSeconds = 100;
 template <class Model> void modelAlone (benchmark::State& state, bool silent)
 {
     const int blockSize = (int)state.range (0);
-    Model model;
+    // On the heap, where its place relative to the sample buffers is the same in every run: on the stack,
+    // randomised by the system, some runs' addresses alias within a page and slow the plain filters by half.
+    const auto owned = std::make_unique<Model>();
+    Model& model = *owned;
     prepare (model, silent ? 0.0f : 0.5f);
     if (silent)
     {
