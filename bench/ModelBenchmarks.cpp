@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace
 {
 using namespace BenchFixture;
@@ -33,10 +31,7 @@ constexpr int silencePreRollSeconds = 100;
 template <class Model> void modelAlone (benchmark::State& state, bool silent)
 {
     const int blockSize = (int)state.range (0);
-    // On the heap, where its place relative to the sample buffers is the same in every run: on the stack,
-    // randomised by the system, some runs' addresses alias within a page and slow the plain filters by half.
-    const auto owned = std::make_unique<Model>();
-    Model& model = *owned;
+    Model model;
     prepare (model, silent ? 0.0f : 0.5f);
     if (silent)
     {
