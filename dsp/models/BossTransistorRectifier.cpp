@@ -243,25 +243,20 @@ void BossTransistorRectifier::solve (Lanes collectorInput, Lanes emitterInput)
     }
 
     // Control current: I = (7.4028528e-36 E(s3 - I R))^0.333333, by Newton from the previous current. Both
-    // channels side by side, so their chains (a log, an exponential, a division) overlap; each stops on its
-    // own test, exactly as it would alone.
+    // channels in the lanes; each stops on its own test, exactly as it would alone.
     const double sustainOhms = (double)sustainRamp.current;
-    double currents[2] = { channels[0].controlCurrent, channels[1].controlCurrent };
-    int currentIterations[2] = { 0, 0 };
-    bool currentDone[2] = { false, false };
+    Lanes currents = { channels[0].controlCurrent, channels[1].controlCurrent };
+    Mask currentActive = { -1, -1 };
+    Mask currentIterationsDone = {};
     do
     {
-        for (int l = 0; l < 2; ++l)
-        {
-            if (currentDone[l])
-                continue;
-            const double y = powerOfScaledFastExp40 (7.4028528e-36, storage[l] - currents[l] * sustainOhms, 0.333333);
-            const double step = (y - currents[l]) / ((sustainOhms * 0.333333) * y * -40.0 - 1.0);
-            currents[l] -= step;
-            ++currentIterations[l];
-            currentDone[l] = !(std::abs (step) > 1e-8) || currentIterations[l] >= 32;
-        }
-    } while (!(currentDone[0] && currentDone[1]));
+        const Lanes y = powerOfScaledFastExp40Lanes (7.4028528e-36, storage - currents * sustainOhms, 0.333333);
+        const Lanes step = (y - currents) / ((sustainOhms * 0.333333) * y * -40.0 - 1.0);
+        currents = currentActive ? currents - step : currents;
+        currentIterationsDone -= currentActive;
+        currentActive &= ((step > 1e-8) | (step < -1e-8)) & (currentIterationsDone < 32);
+    } while ((currentActive[0] | currentActive[1]) != 0);
+    const int currentIterations[2] = { (int)currentIterationsDone[0], (int)currentIterationsDone[1] };
 
     for (int l = 0; l < 2; ++l)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FastExp.h"
+#include "dsp/FastLog.h"
 
 #include <cmath>
 
@@ -56,4 +57,16 @@ inline double powerOfScaledFastExp40 (double scale, double volts, double exponen
     if (t <= 0.0)
         return 0.0;
     return FastExp::exp (exponent * (std::log (scale) + 4096.0 * std::log (t)));
+}
+
+// powerOfScaledFastExp40 on two values at once, with the inlined logarithm (within about 1e-16 of the
+// library's): the same to within about 1e-13 relative.
+[[gnu::always_inline]] inline double __attribute__ ((vector_size (16)))
+    powerOfScaledFastExp40Lanes (double scale, double __attribute__ ((vector_size (16))) volts, double exponent)
+{
+    using Lanes = double __attribute__ ((vector_size (16)));
+    const Lanes t = (volts * 40.0) * (1.0 / 4096.0) + 1.0;
+    const Lanes zero = { 0.0, 0.0 }, one = { 1.0, 1.0 };
+    const Lanes power = FastExp::exp (exponent * (std::log (scale) + 4096.0 * FastLog::log (t > zero ? t : one)));
+    return t > zero ? power : zero;
 }

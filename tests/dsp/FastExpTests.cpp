@@ -1,4 +1,5 @@
 #include "dsp/FastExp.h"
+#include "dsp/FastLog.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,41 @@ TEST (FastExp, LanesGiveTheOneValueResultBitForBit)
             else
                 ASSERT_EQ (pair[lane], one) << values[i + (size_t)lane];
         }
+    }
+}
+
+// Absolutely within a few 1e-16 everywhere, and relatively so away from 1; what the library gives outside the
+// normal positive range.
+TEST (FastLog, AgreesWithTheLibrary)
+{
+    std::mt19937_64 random (11);
+    for (auto [from, to] : { std::pair { 0.5, 2.0 }, std::pair { 0.98, 1.02 }, std::pair { 1e-12, 1e12 }, std::pair { 1e-300, 1e300 } })
+    {
+        std::uniform_real_distribution<double> range (std::log (from), std::log (to));
+        double worstAbsolute = 0.0, worstRelative = 0.0;
+        for (int i = 0; i < 100000; ++i)
+        {
+            const double a = std::exp (range (random)), b = std::exp (range (random));
+            const FastLog::Lanes fast = FastLog::log (FastLog::Lanes { a, b });
+            for (auto [x, y] : { std::pair { a, fast[0] }, std::pair { b, fast[1] } })
+            {
+                const long double exact = std::log ((long double)x);
+                worstAbsolute = std::max (worstAbsolute, (double)std::abs (y - exact));
+                if (std::abs (exact) > 0.1L)
+                    worstRelative = std::max (worstRelative, (double)std::abs ((y - exact) / exact));
+            }
+        }
+        EXPECT_LT (worstAbsolute, 2.5e-16 * std::max (1.0, std::abs (std::log (to)))) << from << " " << to;
+        EXPECT_LT (worstRelative, 3.0 * std::numeric_limits<double>::epsilon()) << from << " " << to;
+    }
+    const FastLog::Lanes edges = FastLog::log (FastLog::Lanes { 1.0, 0x1p-1030 });
+    EXPECT_EQ (edges[0], 0.0);
+    EXPECT_EQ (edges[1], std::log (0x1p-1030));
+    for (double odd : { 0.0, -1.0, HUGE_VAL, std::nan ("") })
+    {
+        const FastLog::Lanes v = FastLog::log (FastLog::Lanes { odd, 2.0 });
+        EXPECT_TRUE (std::isnan (v[0]) ? std::isnan (std::log (odd)) : v[0] == std::log (odd)) << odd;
+        EXPECT_EQ (v[1], FastLog::log (FastLog::Lanes { 2.0, 2.0 })[0]);
     }
 }
 } // namespace
