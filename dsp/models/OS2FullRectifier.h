@@ -10,7 +10,7 @@
 
 // Two diodes (from x and -x) into a node that charges a capacitor through 1500 ohm; the release
 // pot discharges it. The capacitor voltage drives the FET gate and so sets its resistance.
-// Solved per step by Newton's method on the backward-Euler node equations.
+// Solved per step from the backward-Euler node equations, both channels side by side (see solve).
 class OS2FullRectifier : public DspBase
 {
 public:
@@ -88,16 +88,6 @@ public:
     {
         const double gateVolts = std::max (capacitorVoltage - 1.3719999, -1.3719999);
         const double o = 1.0 - gateVolts / -1.372;
-        return o * o;
-    }
-
-    // The same for both channels; the division becomes a product with the reciprocal (a rounding apart),
-    // as it sits on the feedback path of every step.
-    static Lanes conductanceShare (Lanes capacitorVolts)
-    {
-        const Lanes gateVolts = capacitorVolts - 1.3719999;
-        const Lanes limitedGateVolts = gateVolts < -1.3719999 ? Lanes {} - 1.3719999 : gateVolts;
-        const Lanes o = 1.0 - limitedGateVolts * (1.0 / -1.372);
         return o * o;
     }
 
