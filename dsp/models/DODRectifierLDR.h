@@ -2,6 +2,7 @@
 
 #include "dsp/DspBase.h"
 #include "dsp/EmbeddedTableReaders.h"
+#include "dsp/models/DODLampLaw.h"
 
 #include <cmath>
 
@@ -29,13 +30,7 @@ public:
     double getReleaseCoefficient() const { return release.coefficient; }
 
     // Light-dependent resistance for a lamp current read from the table.
-    static double lampResistanceOhms (double lampAmps)
-    {
-        // Fitted LDR law: exponential while dim, a saturating law once the lamp glows.
-        if (lampAmps < 1.9818e-4)
-            return 999837.280601 * std::exp (-11766.7068506 * lampAmps);
-        return 0.111140925425 / (1.0 - 1.00000387486 * std::exp (-0.025328226669 * lampAmps));
-    }
+    static double lampResistanceOhms (double lampAmps) { return DODLampLaw::ohms (lampAmps); }
 
     // Returns the channels' new control resistances in place of their signals.
     void processStereo (double& left, double& right)
