@@ -40,10 +40,11 @@ inline double ohms (double lampAmps)
         if (!(lampAmps >= 0.0))
             return dimOhms * std::exp (-dimPerAmp * lampAmps);
         // exp (x) = exp (-j / 256) exp (u / 256), j = round (-256 x), u = 256 x + j. Scaling by 256 is
-        // exact and so is the sum (its terms lie within a factor of 2), so |u| <= 1/2 and the series to
-        // the fifth power is exact to the last place. Adding 1.5 * 2^52 rounds to an integer in the low bits.
+        // exact (so 256 x is the same product whether the 256 goes with x or with the constant) and so is
+        // the sum (its terms lie within a factor of 2), so |u| <= 1/2 and the series to the fifth power is
+        // exact to the last place. Adding 1.5 * 2^52 rounds to an integer in the low bits.
         constexpr double shifter = 6755399441055744.0;
-        const double scaledExponent = (-dimPerAmp * lampAmps) * 256.0;
+        const double scaledExponent = lampAmps * (-dimPerAmp * 256.0);
         const double shifted = shifter - scaledExponent;
         std::int64_t bits;
         std::memcpy (&bits, &shifted, sizeof bits);
