@@ -49,6 +49,22 @@ public:
             + values[a.lower * d + b.upper] * (1.0 - a.fraction) * b.fraction + values[a.upper * d + b.upper] * a.fraction * b.fraction;
     }
 
+    // The table at (w, -w), both inputs from one signal. The weights are multiplied before the values
+    // arrive and the four products are summed in pairs, so less waits on the loads than in lookup.
+    [[gnu::always_inline]] double lookupAgainstNegative (double w) const noexcept
+    {
+        const float* values = table.activeTable;
+        if (values == nullptr)
+            return 0.0;
+
+        const Axis a = axis (w);
+        const Axis b = axis (-w);
+        const int d = table.pointsPerAxis;
+        const double aLow = 1.0 - a.fraction, bLow = 1.0 - b.fraction;
+        return (values[a.lower * d + b.lower] * (aLow * bLow) + values[a.upper * d + b.lower] * (a.fraction * bLow))
+            + (values[a.lower * d + b.upper] * (aLow * b.fraction) + values[a.upper * d + b.upper] * (a.fraction * b.fraction));
+    }
+
 protected:
     bool loadFromBlob (const juce::String& tableName, const void* data, size_t sizeBytes, float* destination)
     {
@@ -64,7 +80,7 @@ private:
         double fraction;
     };
 
-    Axis axis (double w) const noexcept
+    [[gnu::always_inline]] Axis axis (double w) const noexcept
     {
         const double position = ((double)table.halfRange + w) * (double)table.scale;
         if (!(position < (double)table.lastIndex))

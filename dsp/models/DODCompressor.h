@@ -40,8 +40,8 @@ private:
 
     void processCircuitStereo (double& left, double& right)
     {
-        left = std::clamp (gainStages[0].process (left, 3.0 * controlOhms[0]), -5.0, 5.0);
-        right = std::clamp (gainStages[1].process (right, 3.0 * controlOhms[1]), -5.0, 5.0);
+        left = std::clamp (gainStages[0].process (left, controlOhms[0]), -5.0, 5.0);
+        right = std::clamp (gainStages[1].process (right, controlOhms[1]), -5.0, 5.0);
 
         double leftOhms = left, rightOhms = right;
         detector.processStereo (leftOhms, rightOhms);
@@ -55,7 +55,7 @@ private:
 
     void processCircuitMono (double& sample)
     {
-        sample = std::clamp (gainStages[0].process (sample, 3.0 * controlOhms[0]), -5.0, 5.0);
+        sample = std::clamp (gainStages[0].process (sample, controlOhms[0]), -5.0, 5.0);
         double ohms = sample;
         detector.processMono (ohms);
         controlOhms[0] = ohms;

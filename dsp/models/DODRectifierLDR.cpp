@@ -4,6 +4,9 @@ namespace
 {
 // Each coefficient covers 63.2 % of a step in its time.
 double followCoefficient (double rate, double milliseconds) { return std::exp (std::log (0.368) / (rate * milliseconds * 0.001)); }
+
+// The pole of a one-pole low-pass y = (1 - p) x + p y[n-1] at the cutoff.
+double onePolePole (float hz, float rate) { return std::exp ((double)hz * -6.283185307179586 / (double)rate); }
 } // namespace
 
 DODRectifierLDR::DODRectifierLDR()
@@ -15,8 +18,6 @@ DODRectifierLDR::DODRectifierLDR()
 void DODRectifierLDR::setSampleRate (float rate)
 {
     sampleRate = rate;
-    blocking.setSampleRate (rate);
-    smoothing.setSampleRate (rate);
     lamp.setSampleRate (rate);
     lamp.setTable ("TABBD", false);
     lamp.setOversamplingExponent (0);
@@ -26,29 +27,35 @@ void DODRectifierLDR::setSampleRate (float rate)
 
 void DODRectifierLDR::clearState()
 {
-    smoothedLeftOhms = darkOhms;
-    smoothedRightOhms = darkOhms;
-    blocking.clearState();
-    smoothing.clearState();
+    // The smoothing's memory starts dark, like the resistances it smooths, so a cleared detector holds its value.
+    for (auto& channel : channels)
+        channel = {};
 }
 
 void DODRectifierLDR::initCoefficients()
 {
-    releaseCoefficient = std::exp (std::log (0.368) / ((double)sampleRate * 800.0 * 0.001));
-    blocking.initCoefficients();
-    smoothing.initCoefficients();
+    blockingB0 = smoothingB0 = 1.0;
+    blockingA1 = smoothingA1 = 0.0;
+    blockingPass = 0.0;
+    setFollow (attack, attack.coefficient);
+    setFollow (release, std::exp (std::log (0.368) / ((double)sampleRate * 800.0 * 0.001)));
 }
 
 void DODRectifierLDR::update()
 {
-    blocking.setCutoff (15.0f);
-    smoothing.setCutoff (100.0f);
-    attackCoefficient = followCoefficient ((double)sampleRate, 3.5);
+    const double blockingPole = onePolePole (15.0f, sampleRate);
+    blockingA1 = -blockingPole;
+    blockingB0 = 1.0 - blockingPole;
+    blockingPass = 1.0 - blockingB0;
+    const double smoothingPole = onePolePole (100.0f, sampleRate);
+    smoothingA1 = -smoothingPole;
+    smoothingB0 = 1.0 - smoothingPole;
+    setFollow (attack, followCoefficient ((double)sampleRate, 3.5));
     updateRelease();
 }
 
 void DODRectifierLDR::updateRelease()
 {
     const float releaseMilliseconds = releaseValue * 1400.0f;
-    releaseCoefficient = std::exp (std::log (0.368) / (((double)releaseMilliseconds + 100.0) * (double)sampleRate * 0.001));
+    setFollow (release, std::exp (std::log (0.368) / (((double)releaseMilliseconds + 100.0) * (double)sampleRate * 0.001)));
 }

@@ -2,12 +2,14 @@
 
 #include "dsp/DspBase.h"
 #include "dsp/EmbeddedTableReaders.h"
-#include "dsp/OnePole.h"
+#include "dsp/models/DODLampLaw.h"
 
 #include <cmath>
 
 // The Opto model's detector: rectifies through the lamp-driver table, turns the lamp current into the
 // resistance of the light-dependent resistor with its attack and release, and smooths it.
+// Each step feeds the next oversampled step's gain, so its arithmetic is arranged for a short path
+// from the signal to the smoothed resistance; what does not wait for the signal is worked out beside it.
 class DODRectifierLDR : public DspBase
 {
 public:
@@ -23,74 +25,69 @@ public:
     void setRelease (float value) { releaseValue = value; }
     void updateRelease();
 
-    double getSmoothedOhms (int channel) const { return channel == 0 ? smoothedLeftOhms : smoothedRightOhms; }
-    double getAttackCoefficient() const { return attackCoefficient; }
-    double getReleaseCoefficient() const { return releaseCoefficient; }
+    double getSmoothedOhms (int channel) const { return channels[channel].followedOhms; }
+    double getAttackCoefficient() const { return attack.coefficient; }
+    double getReleaseCoefficient() const { return release.coefficient; }
 
     // Light-dependent resistance for a lamp current read from the table.
-    static double lampResistanceOhms (double lampAmps)
-    {
-        // Fitted LDR law: exponential while dim, a saturating law once the lamp glows.
-        if (lampAmps < 1.9818e-4)
-            return 999837.280601 * std::exp (-11766.7068506 * lampAmps);
-        return 0.111140925425 / (1.0 - 1.00000387486 * std::exp (-0.025328226669 * lampAmps));
-    }
+    static double lampResistanceOhms (double lampAmps) { return DODLampLaw::ohms (lampAmps); }
 
     // Returns the channels' new control resistances in place of their signals.
     void processStereo (double& left, double& right)
     {
-        double blockedLeft = left, blockedRight = right;
-        blocking.processStereo (blockedLeft, blockedRight);
-        blockedLeft = left - blockedLeft;
-        blockedRight = right - blockedRight;
-
-        double invertedLeft = -blockedLeft, invertedRight = -blockedRight;
-        lamp.lookupStereo (blockedLeft, blockedRight, invertedLeft, invertedRight);
-
-        left = follow (lampResistanceOhms (blockedLeft), smoothedLeftOhms);
-        right = follow (lampResistanceOhms (blockedRight), smoothedRightOhms);
-        smoothing.processStereo (left, right);
+        left = step (left, channels[0]);
+        right = step (right, channels[1]);
     }
 
-    void processMono (double& sample)
-    {
-        double blocked = sample;
-        blocking.processMono (blocked);
-        blocked = sample - blocked;
-
-        double inverted = -blocked;
-        lamp.lookupMono (blocked, inverted);
-
-        sample = follow (lampResistanceOhms (blocked), smoothedLeftOhms);
-        smoothing.processMono (sample);
-    }
+    void processMono (double& sample) { sample = step (sample, channels[0]); }
 
 private:
-    // A falling resistance (brighter lamp) follows with the attack, a rising one with the release.
-    double follow (double targetOhms, double& smoothedOhms) const
+    struct Channel
     {
-        const double coefficient = targetOhms > smoothedOhms ? releaseCoefficient : attackCoefficient;
-        smoothedOhms = targetOhms + (smoothedOhms - targetOhms) * coefficient;
-        return smoothedOhms;
-    }
-
-    // Its memory starts dark, like the resistances it smooths, so a cleared detector holds its value.
-    class DarkStartSmoother : public OnePole
-    {
-    public:
-        void clearState() override
-        {
-            leftState = darkOhms;
-            rightState = darkOhms;
-        }
+        double blockingMemory = 0.0;
+        double followedOhms = darkOhms; // the resistance with its attack and release
+        double smoothedOhms = darkOhms;
     };
 
+    // One follow coefficient c and what the smoothing makes of it: the smoothed resistance
+    // b0 (t + (f - t) c) - a1 m is t b0 (1 - c) + (f b0 c - a1 m) for target t, followed f, memory m.
+    struct Follow
+    {
+        double coefficient = 0.0;
+        double targetWeight = 0.0; // b0 (1 - c)
+        double followedWeight = 0.0; // b0 c
+    };
+
+    void setFollow (Follow& follow, double coefficient) const
+    {
+        follow.coefficient = coefficient;
+        follow.targetWeight = smoothingB0 * (1.0 - coefficient);
+        follow.followedWeight = smoothingB0 * coefficient;
+    }
+
+    double step (double volts, Channel& channel) const
+    {
+        // The 15 Hz high-pass x - (b0 x - a1 m) is (1 - b0) (x - m), since -a1 = 1 - b0.
+        const double blocked = blockingPass * (volts - channel.blockingMemory);
+        channel.blockingMemory = blockingB0 * volts - blockingA1 * channel.blockingMemory;
+
+        const double targetOhms = lampResistanceOhms (lamp.lookupAgainstNegative (blocked));
+
+        // A falling resistance (brighter lamp) follows with the attack, a rising one with the release.
+        const double attackRest = attack.followedWeight * channel.followedOhms - smoothingA1 * channel.smoothedOhms;
+        const double releaseRest = release.followedWeight * channel.followedOhms - smoothingA1 * channel.smoothedOhms;
+        const bool rising = targetOhms > channel.followedOhms;
+        const Follow& follow = rising ? release : attack;
+        channel.smoothedOhms = targetOhms * follow.targetWeight + (rising ? releaseRest : attackRest);
+        channel.followedOhms = targetOhms + (channel.followedOhms - targetOhms) * follow.coefficient;
+        return channel.smoothedOhms;
+    }
+
     DODTABBDTableReader lamp;
-    double smoothedLeftOhms = darkOhms;
-    double smoothedRightOhms = darkOhms;
-    double attackCoefficient = 0.0;
-    double releaseCoefficient = 0.0;
+    Channel channels[2];
+    Follow attack, release;
     float releaseValue = 0.0f;
-    OnePole blocking;
-    DarkStartSmoother smoothing;
+    // The one-poles start as pass-throughs, until update() sets their cutoffs.
+    double blockingB0 = 1.0, blockingA1 = 0.0, blockingPass = 0.0;
+    double smoothingB0 = 1.0, smoothingA1 = 0.0;
 };

@@ -1,8 +1,10 @@
 #include "dsp/models/BossCompressor.h"
+#include "dsp/models/DODCompressor.h"
 #include "dsp/models/OS2Compressor.h"
 #include "testsupport/MusicLikeSignal.h"
 #include "tests/dsp/ModelPreparation.h"
 #include "tests/dsp/ReferenceFet.h"
+#include "tests/dsp/ReferenceOpto.h"
 #include "tests/dsp/ReferenceVca.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,8 @@ template <class Fast, class Plain> void expectWithinContract (int compressorSlot
 }
 
 TEST (AccuracyContract, FetAgreesWithThePlainCircuit) { expectWithinContract<OS2Compressor, ReferenceFet> (2); }
+
+TEST (AccuracyContract, OptoAgreesWithThePlainCircuit) { expectWithinContract<DODCompressor, ReferenceOpto> (2); }
 
 // The circuit's node solve stops after 32 iterations of its own matrix, and at compressor 1 it often
 // stops there unconverged; the production solve (exact Jacobian) converges. So the reference here is

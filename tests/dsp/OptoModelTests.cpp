@@ -67,15 +67,24 @@ TEST (OptoDetector, AttackAndReleaseCoverTheirTimes)
     }
 }
 
-TEST (OptoDetector, LampLawSwitchesFormulaAtItsThreshold)
+// Against the two formulas over the lamp driver's whole range, the glowing one written with expm1 so
+// that its small denominator keeps its digits (1 - 1.00000387486 exp (x) loses about five of them).
+TEST (OptoDetector, LampLawFollowsItsFormulasAndSwitchesAtItsThreshold)
 {
     const double threshold = 1.9818e-4;
-    EXPECT_DOUBLE_EQ (DODRectifierLDR::lampResistanceOhms (threshold),
-                      0.111140925425 / (1.0 - 1.00000387486 * std::exp (-0.025328226669 * threshold)));
-    EXPECT_DOUBLE_EQ (DODRectifierLDR::lampResistanceOhms (0.0), 999837.280601);
+    const auto dim = [] (double amps) { return 999837.280601 * std::exp (-11766.7068506 * amps); };
+    const auto glowing = [] (double amps)
+    { return 0.111140925425 / ((1.0 - 1.00000387486) - 1.00000387486 * std::expm1 (-0.025328226669 * amps)); };
+    for (int i = 0; i <= 20000; ++i)
+    {
+        const double amps = saturatedLampAmps * i / 20000.0;
+        const double expected = amps < threshold ? dim (amps) : glowing (amps);
+        ASSERT_NEAR (DODRectifierLDR::lampResistanceOhms (amps) / expected, 1.0, 1e-14) << amps;
+    }
+    EXPECT_NEAR (DODRectifierLDR::lampResistanceOhms (threshold) / glowing (threshold), 1.0, 1e-14);
+    EXPECT_EQ (DODRectifierLDR::lampResistanceOhms (0.0), 999837.280601);
     // The two branches nearly meet at the threshold (within 1 %), so the law has no large jump.
-    const double below = 999837.280601 * std::exp (-11766.7068506 * threshold);
-    EXPECT_NEAR (DODRectifierLDR::lampResistanceOhms (threshold) / below, 1.0, 0.01);
+    EXPECT_NEAR (DODRectifierLDR::lampResistanceOhms (threshold) / dim (threshold), 1.0, 0.01);
 }
 
 TEST (OptoModel, PreparationStartsDarkAndClearStateKeepsItDark)
