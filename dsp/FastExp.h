@@ -53,13 +53,23 @@ inline double exp (double x)
 }
 
 using Lanes = double __attribute__ ((vector_size (16)));
+using LaneMask = long long __attribute__ ((vector_size (16)));
+
+// The lanes a fast form's range leaves out take the library's value (a rare branch).
+template <class Library> [[gnu::always_inline]] inline Lanes withLibraryOutside (LaneMask inRange, Lanes x, Lanes fast, Library library)
+{
+    if (!(inRange[0] & inRange[1]))
+        for (int lane = 0; lane < 2; ++lane)
+            if (!inRange[lane])
+                fast[lane] = library (x[lane]);
+    return fast;
+}
 
 // exp on two values at once, each lane bit for bit what exp above returns for it: the same operations
 // in vector registers, with the two table reads done one by one.
 [[gnu::always_inline]] inline Lanes exp (Lanes x)
 {
     using Bits = unsigned long long __attribute__ ((vector_size (16)));
-    using Mask = long long __attribute__ ((vector_size (16)));
     constexpr double stepsPerNeper = 256.0 / 0.6931471805599453;
     constexpr double stepHigh = 6.93147180369123816490e-01 / 256.0;
     constexpr double stepLow = 1.90821492927058770002e-10 / 256.0;
@@ -81,13 +91,6 @@ using Lanes = double __attribute__ ((vector_size (16)));
     std::memcpy (&tableBits[0], &table.twoToThe[entry[0]], sizeof (double));
     std::memcpy (&tableBits[1], &table.twoToThe[entry[1]], sizeof (double));
     const Lanes scaled = (Lanes) (tableBits + ((steps - entry) << 44));
-    Lanes result = scaled * polynomial;
-
-    const Mask inRange = (x < 700.0) & (x > -700.0);
-    if (!(inRange[0] & inRange[1]))
-        for (int lane = 0; lane < 2; ++lane)
-            if (!inRange[lane])
-                result[lane] = std::exp (x[lane]);
-    return result;
+    return withLibraryOutside ((x < 700.0) & (x > -700.0), x, scaled * polynomial, [] (double v) { return std::exp (v); });
 }
 } // namespace FastExp

@@ -34,7 +34,6 @@ inline const Table table;
 [[gnu::always_inline]] inline Lanes log (Lanes x)
 {
     using Bits = unsigned long long __attribute__ ((vector_size (16)));
-    using Mask = long long __attribute__ ((vector_size (16)));
     constexpr unsigned long long mantissaBits = (1ull << 52) - 1, exponentOfOne = 1023ull << 52;
     // ln 2 in two parts; the high part has 32 significant bits, so its product with an exponent is exact.
     constexpr double ln2High = 6.93147180369123816490e-01;
@@ -54,13 +53,7 @@ inline const Table table;
     const Lanes r = (mantissa - middle) * perMiddle;
     const Lanes r2 = r * r;
     const Lanes series = r - r2 * (0.5 - r * (1.0 / 3.0) + r2 * (0.25 - r * (1.0 / 5.0)));
-    Lanes result = (exponent * ln2High + logMiddle) + (exponent * ln2Low + series);
-
-    const Mask ordinary = (x > 0x1p-1021) & (x < 0x1p1023);
-    if (!(ordinary[0] & ordinary[1]))
-        for (int lane = 0; lane < 2; ++lane)
-            if (!ordinary[lane])
-                result[lane] = std::log (x[lane]);
-    return result;
+    const Lanes result = (exponent * ln2High + logMiddle) + (exponent * ln2Low + series);
+    return FastExp::withLibraryOutside ((x > 0x1p-1021) & (x < 0x1p1023), x, result, [] (double v) { return std::log (v); });
 }
 } // namespace FastLog
