@@ -25,10 +25,13 @@ public:
     void setCutoff (float hz)
     {
         cutoff = hz;
-        const double c = std::exp ((double)hz * -6.283185307179586 / (double)sampleRate);
+        const double c = poleForCutoff (hz, sampleRate);
         a1 = -c;
         b0 = 1.0 - c;
     }
+
+    // The pole p of y = (1 - p) x + p y[n-1] for a cutoff at the given rate.
+    static double poleForCutoff (float hz, float rate) { return std::exp ((double)hz * -6.283185307179586 / (double)rate); }
 
     float getCutoff() const { return cutoff; }
     double getB0() const { return b0; }

@@ -1,12 +1,11 @@
 #include "dsp/models/DODRectifierLDR.h"
 
+#include "dsp/OnePole.h"
+
 namespace
 {
 // Each coefficient covers 63.2 % of a step in its time.
 double followCoefficient (double rate, double milliseconds) { return std::exp (std::log (0.368) / (rate * milliseconds * 0.001)); }
-
-// The pole of a one-pole low-pass y = (1 - p) x + p y[n-1] at the cutoff.
-double onePolePole (float hz, float rate) { return std::exp ((double)hz * -6.283185307179586 / (double)rate); }
 } // namespace
 
 DODRectifierLDR::DODRectifierLDR()
@@ -43,11 +42,11 @@ void DODRectifierLDR::initCoefficients()
 
 void DODRectifierLDR::update()
 {
-    const double blockingPole = onePolePole (15.0f, sampleRate);
+    const double blockingPole = OnePole::poleForCutoff (15.0f, sampleRate);
     blockingA1 = -blockingPole;
     blockingB0 = 1.0 - blockingPole;
     blockingPass = 1.0 - blockingB0;
-    const double smoothingPole = onePolePole (100.0f, sampleRate);
+    const double smoothingPole = OnePole::poleForCutoff (100.0f, sampleRate);
     smoothingA1 = -smoothingPole;
     smoothingB0 = 1.0 - smoothingPole;
     setFollow (attack, followCoefficient ((double)sampleRate, 3.5));

@@ -48,19 +48,9 @@ inline double __attribute__ ((vector_size (16))) fastExp40Lanes (double __attrib
     return power;
 }
 
-// (scale × fastExp40 (volts))^exponent through logarithms: one log and one exp in place of twelve
-// squarings and a pow, equal to within rounding (about 1e-12 relative), and finite where the power
-// itself would overflow. The exponential is the inlined one (within 2 units in the last place).
-inline double powerOfScaledFastExp40 (double scale, double volts, double exponent)
-{
-    const double t = (volts * 40.0) * (1.0 / 4096.0) + 1.0;
-    if (t <= 0.0)
-        return 0.0;
-    return FastExp::exp (exponent * (std::log (scale) + 4096.0 * std::log (t)));
-}
-
-// powerOfScaledFastExp40 on two values at once, with the inlined logarithm (within about 1e-16 of the
-// library's): the same to within about 1e-13 relative.
+// (scale × fastExp40 (volts))^exponent on two values at once, through logarithms: one log and one exp in
+// place of twelve squarings and a pow, equal to within rounding (about 1e-13 relative with the inlined
+// logarithm and exponential), finite where the power itself would overflow, and 0 where the base is.
 [[gnu::always_inline]] inline double __attribute__ ((vector_size (16)))
     powerOfScaledFastExp40Lanes (double scale, double __attribute__ ((vector_size (16))) volts, double exponent)
 {

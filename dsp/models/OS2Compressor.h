@@ -50,7 +50,6 @@ private:
         const Lanes x = clampToRails (gainStage.processLanes (Lanes { left, right }, dividerGain (scaledConductance)));
         const Lanes next = scaledConductanceFor (rectifier.solveStereo (x));
         scaledConductance = blockLinked ? Lanes {} + (next[0] < next[1] ? next[1] : next[0]) : next;
-        share = scaledConductance * scaledConductance * (1.0 / seriesOhms);
         left = x[0];
         right = x[1];
         outputHighpass.processStereo (left, right);
@@ -61,9 +60,11 @@ private:
     {
         x = clampToRails (Lanes {} + gainStage.processMonoLikeLanes (x, dividerGain (scaledConductance)[0]))[0];
         scaledConductance[0] = scaledConductanceFor (Lanes {} + rectifier.solveMono (x))[0];
-        share[0] = scaledConductance[0] * scaledConductance[0] * (1.0 / seriesOhms);
         outputHighpass.processMono (x);
     }
+
+    // o^2 is only read from outside, so it is brought up to date once a block rather than every step.
+    void endBlock() { share = scaledConductance * scaledConductance * (1.0 / seriesOhms); }
 
     static Lanes dividerGain (Lanes scaledConductanceNow)
     {
@@ -94,7 +95,7 @@ private:
     OnePoleHighpass outputHighpass;
     float compValue = 0.0f;
     float releaseValue = 0.0f;
-    // o^2 of each channel's FET, 324 / 2500 at the start, and sqrt (82000) o.
+    // o^2 of each channel's FET as of the last block's end, 324 / 2500 at the start, and sqrt (82000) o.
     Lanes share { startShare, startShare };
     Lanes scaledConductance = startScaledConductance();
 };

@@ -14,22 +14,27 @@ bool allFinite (const std::vector<float>& samples)
 
 double dbfs (double amplitude) { return 20.0 * std::log10 (std::max (amplitude, 1e-30)); }
 
+// The control current's power law, one value in both lanes (each lane computes alone).
+double controlPower (double volts)
+{
+    using Lanes = double __attribute__ ((vector_size (16)));
+    return powerOfScaledFastExp40Lanes (7.4028528e-36, Lanes { volts, volts }, 0.333333)[0];
+}
+
 TEST (VcaJunctionLaw, FastExponentialFollowsItsDefinitionAndVanishesBelowItsRange)
 {
     for (double volts : { -1.0, -0.2, 0.0, 0.05, 0.3, 1.0, 5.0, 9.0 })
     {
         const long double exact = std::pow (1.0L + 40.0L * volts / 4096.0L, 4096.0L);
         EXPECT_NEAR (fastExp40 (volts) / (double)exact, 1.0, 1e-11) << volts;
-        EXPECT_NEAR (powerOfScaledFastExp40 (7.4028528e-36, volts, 0.333333) / std::pow (7.4028528e-36 * (double)exact, 0.333333), 1.0,
-                     1e-9)
-            << volts;
+        EXPECT_NEAR (controlPower (volts) / std::pow (7.4028528e-36 * (double)exact, 0.333333), 1.0, 1e-9) << volts;
     }
 
     // exp(40 v) is 0 to every precision here; the twelve squarings of a negative base are not.
     for (double volts : { -102.4, -150.0, -204.8, -300.0, -1e6 })
     {
         EXPECT_EQ (fastExp40 (volts), 0.0) << volts;
-        EXPECT_EQ (powerOfScaledFastExp40 (7.4028528e-36, volts, 0.333333), 0.0) << volts;
+        EXPECT_EQ (controlPower (volts), 0.0) << volts;
     }
 }
 
