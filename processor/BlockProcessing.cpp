@@ -39,13 +39,24 @@ void VantrelTR8140AudioProcessor::prepareToPlay (double sampleRate, int samplesP
         model->setBlockSize (workLength);
     }
 
-    // The models start on the current type: nothing waits to switch.
     typeSwitchDelaySamples = (int) std::lround (typeSwitchDelaySeconds * sampleRate);
+    restartFromCurrentValues();
+    prepared.store (true);
+}
+
+void VantrelTR8140AudioProcessor::reset()
+{
+    if (prepared.load())
+        restartFromCurrentValues();
+}
+
+void VantrelTR8140AudioProcessor::restartFromCurrentValues()
+{
+    // The models start on the current type: nothing waits to switch, nothing glides.
     seenTypeChangeCount = typeChangeCount.load();
     samplesUntilTypeSwitch = -1;
     typeSwitchNow.store (false);
     initialiseModels();
-    prepared.store (true);
 }
 
 void VantrelTR8140AudioProcessor::releaseResources()

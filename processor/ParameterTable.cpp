@@ -44,6 +44,22 @@ juce::String decimalText (float value)
 
 float clampedValue (float value) { return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f; }
 
+float legalValue (int index, float value)
+{
+    const auto clamped = clampedValue (value);
+    const auto steps = numSteps (index);
+    if (steps < 2)
+        return clamped;
+    const auto lastStep = (float) (steps - 1);
+    return std::round (clamped * lastStep) / lastStep;
+}
+
+float displayMaximum (int index)
+{
+    const auto steps = numSteps (index);
+    return steps > 0 ? (float) (steps - 1) : 10.0f;
+}
+
 int modelIndexForType (float typeValue) { return (int) std::ceil (2.0f * typeValue); }
 
 const char* typeText (float typeValue)

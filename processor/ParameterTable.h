@@ -56,6 +56,13 @@ constexpr ModelSlot::Index releaseSlot (int model) { return model == vca ? Model
 // and one that is not a finite number to 0, so no file or host can drive the audio beyond it.
 float clampedValue (float value);
 
+// The value a parameter can hold: clamped, and for the switches and the type the nearest step
+// (0 or 1; 0, 0.5 or 1), so what a host shows, what the pedal does and what is stored agree.
+float legalValue (int index, float value);
+
+// The top of the range the pedal shows: 10 for the knobs, 2 for the type, 1 for the switches.
+float displayMaximum (int index);
+
 // Inverse of text(), for hosts that type values in.
 float valueForText (int index, const juce::String& text);
 } // namespace ParameterTable

@@ -70,8 +70,8 @@ void VantrelTR8140AudioProcessor::setParameter (int index, float value)
     if (index < 0 || index >= ParameterTable::numParameters)
         return;
 
-    // Hosts (an LV2 patch:Set, a VST3 edit) reach the store only through here.
-    value = ParameterTable::clampedValue (value);
+    // Hosts (an LV2 port, a VST3 edit) reach the store only through here.
+    value = ParameterTable::legalValue (index, value);
     auto& slot = getCurrentProgramSlot();
     slot.channelValues[(size_t) slot.activeChannel.load()][(size_t) index].store (value);
     currentValues[(size_t) index].store (value);
@@ -85,8 +85,8 @@ void VantrelTR8140AudioProcessor::setParameterNotifyingHost (int index, float va
 {
     if (index < 0 || index >= ParameterTable::numParameters)
         return;
-    // Clamped here too, so the host is told the value that is stored.
-    parameterObjects[(size_t)index]->setValueNotifyingHost (ParameterTable::clampedValue (value));
+    // Made legal here too, so the host is told the value that is stored.
+    parameterObjects[(size_t)index]->setValueNotifyingHost (ParameterTable::legalValue (index, value));
 }
 
 void VantrelTR8140AudioProcessor::setCurrentProgram (int index)

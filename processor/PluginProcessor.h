@@ -26,6 +26,10 @@ public:
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
+    // Starts again from the current values at once, with clear circuits: no glide, no waiting or
+    // fading type switch. For a host that sets its values only after preparing. Call it where a
+    // block would run.
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
@@ -120,6 +124,7 @@ private:
     // Block processing (BlockProcessing.cpp). Everything here is touched only by the audio thread,
     // and by prepareToPlay/releaseResources while no block runs.
     void initialiseModels();
+    void restartFromCurrentValues();
     void pollTypeSwitch (int numSamples);
     void switchType();
     void forwardParameterChanges (const float* values, int selectedModel);

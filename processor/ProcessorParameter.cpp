@@ -3,10 +3,11 @@
 #include "processor/PluginProcessor.h"
 
 ProcessorParameter::ProcessorParameter (VantrelTR8140AudioProcessor& ownerToUse, int indexInTable)
-    : juce::AudioProcessorParameterWithID (juce::ParameterID { ParameterTable::name (indexInTable) },
-                                           ParameterTable::hostName (indexInTable)),
+    : juce::RangedAudioParameter (juce::ParameterID { ParameterTable::name (indexInTable) },
+                                  ParameterTable::hostName (indexInTable)),
       owner (ownerToUse),
-      index (indexInTable)
+      index (indexInTable),
+      range (0.0f, ParameterTable::displayMaximum (indexInTable), ParameterTable::numSteps (indexInTable) > 0 ? 1.0f : 0.0f)
 {
 }
 
@@ -29,7 +30,7 @@ float ProcessorParameter::getValueForText (const juce::String& text) const
 int ProcessorParameter::getNumSteps() const
 {
     const auto steps = ParameterTable::numSteps (index);
-    return steps > 0 ? steps : juce::AudioProcessorParameterWithID::getNumSteps();
+    return steps > 0 ? steps : juce::AudioProcessorParameter::getNumSteps();
 }
 
 bool ProcessorParameter::isDiscrete() const { return ParameterTable::numSteps (index) > 0; }

@@ -5,11 +5,14 @@
 class VantrelTR8140AudioProcessor;
 
 // Host-facing parameter object; every call forwards to the processor's own index-based operations,
-// so the host, the editor and the patch loaders share one store.
-class ProcessorParameter : public juce::AudioProcessorParameterWithID
+// so the host, the editor and the patch loaders share one store. Its range is the one the pedal
+// shows (knobs 0 to 10, the type 0 to 2), which hosts that speak in plain units (LV2 ports) use.
+class ProcessorParameter : public juce::RangedAudioParameter
 {
 public:
     ProcessorParameter (VantrelTR8140AudioProcessor& ownerToUse, int indexInTable);
+
+    const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
 
     float getValue() const override;
     void setValue (float newValue) override;
@@ -26,4 +29,5 @@ public:
 private:
     VantrelTR8140AudioProcessor& owner;
     const int index;
+    const juce::NormalisableRange<float> range;
 };

@@ -49,6 +49,16 @@ juce::MemoryBlock bankWithLevel (const juce::String& levelText)
     return bank;
 }
 
+// What the plug-in itself holds. An LV2 host's parameter is its own input port, which a restored
+// state does not write (the plug-in's UI tells the host when it is open).
+float heldLevel (juce::AudioPluginInstance& plugin, const std::string& format)
+{
+    const auto saved = HostState::unwrap (plugin, format);
+    VantrelTR8140AudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    return restored.getCurrentValue (ParameterTable::level);
+}
+
 juce::AudioBuffer<float> playAfterLoading (const std::string& format, const juce::MemoryBlock& bank, float& level)
 {
     auto plugin = HostFixture::load (format);
@@ -58,7 +68,7 @@ juce::AudioBuffer<float> playAfterLoading (const std::string& format, const juce
     const auto state = HostState::wrap (*plugin, format, bank);
     plugin->setStateInformation (state.getData(), (int) state.getSize());
     HostFixture::process (*plugin, audio, 48000.0, 512);
-    level = HostFixture::parameterAt (*plugin, 5)->getValue();
+    level = format == "VST3" ? HostFixture::parameterAt (*plugin, 5)->getValue() : heldLevel (*plugin, format);
     return audio;
 }
 
@@ -83,10 +93,12 @@ INSTANTIATE_TEST_SUITE_P (Built, StoredValue,
                                                                  StoredLevel { "4.2", 1.0f }, StoredLevel { "-5", 0.0f },
                                                                  StoredLevel { "nan", 0.0f }, StoredLevel { "inf", 0.0f })));
 
-// A host (or an LV2 patch:Set message) that sends a value outside 0..1 through the parameter.
+// A host that sends a value outside 0..1 through the parameter. (An LV2 host's parameter is a port
+// in the pedal's units, which JUCE's host clamps before it sends; raw port values out of range are
+// sent directly in Lv2PortTests.)
 TEST (HostSetsValue, OutsideTheRangeIsClamped)
 {
-    for (const std::string format : { "VST3", "LV2" })
+    for (const std::string format : { "VST3" })
         for (const float sent : { 4.2f, 1000.0f, -3.0f })
         {
             auto plugin = HostFixture::load (format);
@@ -95,10 +107,7 @@ TEST (HostSetsValue, OutsideTheRangeIsClamped)
             auto audio = HostedValues::testPhrase (4800);
             HostFixture::process (*plugin, audio, 48000.0, 512);
             // What the plug-in itself holds (a host's own parameter object may echo what it sent).
-            const auto saved = HostState::unwrap (*plugin, format);
-            VantrelTR8140AudioProcessor restored;
-            restored.setStateInformation (saved.getData(), (int) saved.getSize());
-            const auto level = restored.getCurrentValue (ParameterTable::level);
+            const auto level = heldLevel (*plugin, format);
             EXPECT_EQ (level, sent > 1.0f ? 1.0f : 0.0f) << format << " holds " << level << " after " << sent;
             EXPECT_LT (HostedValues::peakOf (audio), 16.0f) << format;
         }

@@ -24,9 +24,9 @@ TEST (Parameters, TextsFollowTheFixedPointAndTypeRules)
     VantrelTR8140AudioProcessor processor;
     for (const auto& c : textCases)
     {
-        // Values outside 0 to 1 are only ever texts: the processor stores them clamped.
+        // Values outside 0 to 1 are only ever texts: the processor stores them legal.
         processor.setParameter (c.index, c.value);
-        EXPECT_EQ (processor.getParameterText (c.index), ParameterTable::text (c.index, ParameterTable::clampedValue (c.value)));
+        EXPECT_EQ (processor.getParameterText (c.index), ParameterTable::text (c.index, ParameterTable::legalValue (c.index, c.value)));
         EXPECT_EQ (processor.getParameters()[c.index]->getText (c.value, 1024), juce::String (c.text)) << c.index << " " << c.value;
     }
 }
@@ -109,9 +109,9 @@ TEST (Parameters, OutOfRangeIndicesChangeNothing)
 TEST (Parameters, ValuesAreStoredClampedInBothPlaces)
 {
     VantrelTR8140AudioProcessor processor;
-    processor.setParameter (1, 0.4f);
-    EXPECT_FLOAT_EQ (processor.getParameter (1), 0.4f);
-    EXPECT_FLOAT_EQ (processor.getCurrentValue (1), 0.4f);
+    processor.setParameter (4, 0.4f);
+    EXPECT_FLOAT_EQ (processor.getParameter (4), 0.4f);
+    EXPECT_FLOAT_EQ (processor.getCurrentValue (4), 0.4f);
     EXPECT_TRUE (processor.parametersChanged.load());
     processor.setParameter (1, 1.4f);
     EXPECT_EQ (processor.getParameter (1), 1.0f);
@@ -139,3 +139,38 @@ TEST (Parameters, TextsParseBack)
         EXPECT_FLOAT_EQ (ParameterTable::valueForText (c.index, c.text), c.value) << c.text;
 }
 } // namespace
+
+// A switch or the type set between its steps holds the nearest step, so a host's on/off or type
+// reading, the sound and the stored document agree; the stored document reads back the same.
+TEST (Parameters, SteppedValuesHoldTheNearestStep)
+{
+    struct StepCase
+    {
+        int index;
+        float sent, held;
+        const char* text;
+    };
+    const StepCase cases[] = {
+        { ParameterTable::onBypass, 0.0485f, 0.0f, "Off" },   { ParameterTable::onBypass, 0.465f, 0.0f, "Off" },
+        { ParameterTable::onBypass, 0.5f, 1.0f, "On" },       { ParameterTable::linkOn, 0.7f, 1.0f, "On" },
+        { ParameterTable::linkOn, 0.2f, 0.0f, "Off" },        { ParameterTable::compressorType, 0.3f, 0.5f, "FET" },
+        { ParameterTable::compressorType, 0.2f, 0.0f, "VCA" }, { ParameterTable::compressorType, 0.74f, 0.5f, "FET" },
+        { ParameterTable::compressorType, 0.8f, 1.0f, "Opto" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.index) + " " + juce::String (c.sent));
+        VantrelTR8140AudioProcessor processor;
+        processor.getParameters()[c.index]->setValueNotifyingHost (c.sent);
+        EXPECT_EQ (processor.getParameters()[c.index]->getValue(), c.held);
+        EXPECT_EQ (processor.getCurrentValue (c.index), c.held);
+        EXPECT_EQ (processor.getParameterText (c.index), juce::String (c.text));
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        VantrelTR8140AudioProcessor restored;
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (restored.getCurrentValue (c.index), c.held);
+    }
+    EXPECT_EQ (ParameterTable::modelIndexForType (ParameterTable::legalValue (ParameterTable::compressorType, 0.3f)), ParameterTable::fet);
+}

@@ -249,7 +249,7 @@ TEST (PresetForm, AHostStateAppliesItsTypeWithTheNextBlock)
 TEST (PresetForm, WrittenDocumentHasTheFixedLayout)
 {
     VantrelTR8140AudioProcessor processor;
-    setValues (processor, { 0.0f, 0.3f, 0.2f, 0.123456f, 1.0f, 0.5f });
+    setValues (processor, { 0.0f, 0.3f, 0.7f, 0.123456f, 1.0f, 0.5f });
 
     juce::XmlElement root ("anything");
     root.setAttribute ("stale", "1");
@@ -307,7 +307,8 @@ TEST (PresetForm, PatchDiffersAtTheTolerance)
     };
     const DiffCase cases[] = {
         { 3, 0.25f, false }, { 3, 0.251f, true }, { 3, 0.249f, true },  { 3, 0.250005f, false }, { 5, 0.75002f, true },
-        { 0, 0.3f, false },  { 0, 0.0f, true },   { 2, 0.0001f, true }, { 1, 1.0f, true },       { 1, 0.3f, true },
+        { 0, 0.7f, false },  { 0, 0.0f, true },   { 0, 0.3f, true },    { 2, 0.0001f, false },   { 2, 0.6f, true },
+        { 1, 1.0f, true },   { 1, 0.3f, false },  { 1, 0.8f, true },
     };
     for (const auto& c : cases)
     {

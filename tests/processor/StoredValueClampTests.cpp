@@ -132,15 +132,18 @@ TEST (StoredValues, TheSetterClampsEveryParameter)
                                               { 0.37f, 0.37f }, { std::nanf (""), 0.0f }, { INFINITY, 0.0f }, { -INFINITY, 0.0f } };
     for (int index = 0; index < ParameterTable::numParameters; ++index)
     {
-        for (const auto& [sent, stored] : cases)
+        for (auto [sent, stored] : cases)
         {
             SCOPED_TRACE (juce::String (ParameterTable::name (index)) + " " + juce::String (sent));
+            // A stepped parameter holds its nearest step (tested on their own in ParameterTests).
+            if (ParameterTable::numSteps (index) > 0 && sent == 0.37f)
+                stored = index == ParameterTable::compressorType ? 0.5f : 0.0f;
             VantrelTR8140AudioProcessor processor;
             processor.setParameter (index, sent);
             EXPECT_EQ (processor.getParameter (index), stored);
             EXPECT_EQ (processor.getCurrentValue (index), stored);
 
-            // The parameter object, as JUCE's LV2 and VST3 wrappers call it.
+            // The parameter object, as JUCE's VST3 wrapper calls it.
             VantrelTR8140AudioProcessor hosted;
             hosted.getParameters()[index]->setValueNotifyingHost (sent);
             EXPECT_EQ (hosted.getParameter (index), stored);

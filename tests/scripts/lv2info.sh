@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# lv2info finds the built bundle by its URI, filed as a compressor, with its name, author and the
-# twelve program presets named after the factory sounds; the description makes the switches
-# boolean, with on/off scale points, and gives the type its three steps as scale points.
+# lv2info finds the built bundle by its URI, filed as a compressor, with its name, author and one
+# preset per factory program, numbered in program order; the six parameters are control ports with
+# the pedal's ranges, the switches toggles and the type an enumeration with its three names.
 set -euo pipefail
 bundle="$1"
 uri="$(awk '/a lv2:Plugin/ { print prev } { prev = $1 }' "$bundle/manifest.ttl" | tr -d '<>')"
@@ -14,34 +14,40 @@ printf '%s\n' "$out" | grep -q 'Class: *Compressor Plugin$' || fail "class (expe
 printf '%s\n' "$out" | grep -q 'Author: *Movira$' || fail "author"
 printf '%s\n' "$out" | grep -q 'Author Email: *mailto:support@movira.audio$' || fail "contact (expected a mailto: address)"
 presets="$(printf '%s\n' "$out" | awk '/Presets:/ { on = 1; next } on && /^$/ { on = 0 } on { sub(/^[ \t]+/, ""); print }')"
-expected="Clean Sustain
-Country Squash
-Endless Pad
-Funk Snap
-Gentle Glue
-Init
-Init
-Init
-Lead Boost
-Pick Attack
-Smooth Sustain
-Soft Leveler"
+expected="01 Init
+02 Gentle Glue
+03 Clean Sustain
+04 Country Squash
+05 Pick Attack
+06 Funk Snap
+07 Lead Boost
+08 Soft Leveler
+09 Smooth Sustain
+10 Endless Pad"
 [ "$(printf '%s\n' "$presets" | sort)" = "$expected" ] || { printf '%s\n' "$presets"; fail "program presets"; }
 
-# Parameters are patch properties, which lv2info does not list: read them from the description.
-triples="$(sordi "$bundle/dsp.ttl" 2>/dev/null)"
-subjectOf() { printf '%s\n' "$triples" | awk -v id="$1" '$1 ~ (":" id ">$") && $2 ~ /rdf-syntax-ns#type>$/ && $3 ~ /lv2core#Parameter>$/ { print $1; exit }'; }
-has() { printf '%s\n' "$triples" | grep -qF "$1 <$2> $3"; }
-atom='http://lv2plug.in/ns/ext/atom#'
-for id in onBypass linkOn; do
-  s="$(subjectOf "$id")"
-  [ -n "$s" ] || fail "no parameter $id"
-  has "$s" 'http://www.w3.org/2000/01/rdf-schema#range' "<${atom}Bool>" || fail "$id is not a boolean (toggle)"
+# Each parameter's port, as lv2info prints it: from its "Port N:" line to the next one.
+portOf() { printf '%s\n' "$out" | awk -v sym="$1" '/^\tPort [0-9]+:/ { if (keep) { printf "%s", block; exit } block = ""; keep = 0 } { block = block $0 "\n"; if ($0 ~ ("Symbol: +" sym "$")) keep = 1 } END { if (keep) printf "%s", block }'; }
+check() { # symbol name min max default [property...]
+  local port; port="$(portOf "$1")"
+  [ -n "$port" ] || fail "no port $1"
+  printf '%s\n' "$port" | grep -q "ControlPort" || fail "$1 is not a control port"
+  printf '%s\n' "$port" | grep -qE "Name: +$2\$" || fail "$1 is not named $2"
+  printf '%s\n' "$port" | grep -qE "Minimum: +$3\.0*\$" || fail "$1 minimum"
+  printf '%s\n' "$port" | grep -qE "Maximum: +$4\.0*\$" || fail "$1 maximum"
+  printf '%s\n' "$port" | grep -qE "Default: +$5\.0*\$" || fail "$1 default"
+  shift 5
+  for property in "$@"; do
+    printf '%s\n' "$port" | grep -q "lv2core#$property" || fail "$1 lacks $property"
+  done
+}
+check onBypass On 0 1 1 toggled
+check compressorType Type 0 2 0 integer enumeration
+check linkOn Link 0 1 0 toggled
+check compressor Compressor 0 10 2
+check release Release 0 10 5
+check level Level 0 10 5
+for point in "0 = \"VCA\"" "1 = \"FET\"" "2 = \"Opto\""; do
+  portOf compressorType | grep -qF "$point" || fail "type lacks scale point $point"
 done
-[ -n "$(subjectOf compressorType)" ] || fail "no parameter compressorType"
-labels() { printf '%s\n' "$triples" | awk -v s="$(subjectOf "$1")" '$1 == s && $2 ~ /rdf-schema#label>$/ { $1 = $2 = ""; print }' | tr -d '". ' ; }
-[ "$(labels compressor)" = "Compressor" ] || fail "compressor is labelled $(labels compressor)"
-for point in VCA FET Opto Off On; do
-  printf '%s\n' "$triples" | grep -q "rdf-schema#label> \"$point\"" || fail "no scale point $point"
-done
-echo "lv2info: $uri, a compressor with 12 named presets, switches and type as scale points"
+echo "lv2info: $uri, a compressor with 10 numbered presets and six control ports in the pedal's units"
