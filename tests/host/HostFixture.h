@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // The built bundles, loaded through JUCE's hosting code. Parameterised tests run once per format.
 namespace HostFixture
 {
@@ -54,10 +56,17 @@ inline juce::AudioProcessorParameter* parameterAt (juce::AudioPluginInstance& pl
 }
 
 // Prepares, runs the given stereo buffer in place in blocks, releases.
-inline void process (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio, double rate, int block)
+// Prepares, calls set (the host's edits), then runs the blocks. JUCE's LV2 host re-creates the
+// plug-in in prepareToPlay from the ports it saves, and a parameter set since its last block
+// reaches the port only with the next block, so a value meant to reach an LV2 plug-in is set
+// after preparing.
+inline void process (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio, double rate, int block,
+                     const std::function<void()>& set = {})
 {
     plugin.setRateAndBufferSizeDetails (rate, block);
     plugin.prepareToPlay (rate, block);
+    if (set)
+        set();
     juce::MidiBuffer midi;
     for (int start = 0; start < audio.getNumSamples(); start += block)
     {

@@ -88,33 +88,37 @@ TEST_P (EachFormat, ReportsIdentityParametersAndPrograms)
         EXPECT_EQ (type->getText (1.0f, 16), "Opto");
     }
 
-    // The factory sounds, then "Init" for the programs left over.
+    // The factory sounds, then "Init" for the programs left over. An LV2 host lists each program
+    // once, numbered, in the order of the presets' URIs (preset1, preset10, ...), and sorts them.
     const char* programNames[] = { "Init",        "Gentle Glue",    "Clean Sustain", "Country Squash", "Pick Attack", "Funk Snap",
                                    "Lead Boost",  "Soft Leveler",   "Smooth Sustain", "Endless Pad",  "Init",        "Init" };
-    // An LV2 host lists the presets in the order of their URIs (preset1, preset10, ...).
-    EXPECT_EQ (plugin->getNumPrograms(), 12);
     juce::StringArray shown, expectedNames (programNames, 12);
+    if (! isVst3)
+    {
+        expectedNames.removeRange (10, 2);
+        for (int p = 0; p < expectedNames.size(); ++p)
+            expectedNames.set (p, juce::String (p + 1).paddedLeft ('0', 2) + " " + expectedNames[p]);
+    }
+    EXPECT_EQ (plugin->getNumPrograms(), expectedNames.size());
     for (int p = 0; p < plugin->getNumPrograms(); ++p)
         shown.add (plugin->getProgramName (p));
     if (! isVst3)
-    {
         shown.sort (false);
-        expectedNames.sort (false);
-    }
     EXPECT_EQ (shown.joinIntoString (", "), expectedNames.joinIntoString (", "));
 
-    auto* compressor = findParameter (*plugin, "compressor");
-    compressor->setValueNotifyingHost (0.7f);
-    EXPECT_NEAR (compressor->getValue(), 0.7f, 1e-6f);
-    if (isVst3)
-    {
-        EXPECT_EQ (compressor->getCurrentValueAsText(), "7.00");
-    }
-
     // The value reaches the plug-in itself: an LV2 host passes it on in the next run.
+    auto* compressor = findParameter (*plugin, "compressor");
     juce::AudioBuffer<float> silence (2, 256);
     silence.clear();
-    HostFixture::process (*plugin, silence, 48000.0, 256);
+    HostFixture::process (*plugin, silence, 48000.0, 256, [&]
+    {
+        compressor->setValueNotifyingHost (0.7f);
+        EXPECT_NEAR (compressor->getValue(), 0.7f, 1e-6f);
+        if (isVst3)
+        {
+            EXPECT_EQ (compressor->getCurrentValueAsText(), "7.00");
+        }
+    });
     const auto saved = HostState::unwrap (*plugin, GetParam());
     VantrelTR8140AudioProcessor restored;
     restored.setStateInformation (saved.getData(), (int) saved.getSize());

@@ -43,10 +43,12 @@ TEST_P (EachFormat, BankStateRoundTripsThroughTheBuiltPlugIn)
     plugin->setStateInformation (state.getData(), (int) state.getSize());
     runOneBlock (*plugin);
 
-    for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR (findParameter (*plugin, parameterNames[i])->getValue(), expected.live[(size_t) i], 1e-6f) << parameterNames[i];
+    // A VST3 host reads the values back from the plug-in; an LV2 host's values are its own ports,
+    // which the plug-in's UI updates when it is open (Lv2PortTests).
     if (GetParam() == "VST3")
     {
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR (findParameter (*plugin, parameterNames[i])->getValue(), expected.live[(size_t) i], 1e-6f) << parameterNames[i];
         EXPECT_EQ (plugin->getCurrentProgram(), 7);
     }
 

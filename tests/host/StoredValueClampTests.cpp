@@ -22,25 +22,34 @@ juce::MemoryBlock bankWithLevel (const juce::String& text)
     return chunk;
 }
 
-float peakOfNoise (juce::AudioPluginInstance& plugin)
+float peakOfNoise (juce::AudioPluginInstance& plugin, const std::function<void()>& set = {})
 {
     juce::AudioBuffer<float> audio (2, 24000);
     juce::Random random (3);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < audio.getNumSamples(); ++i)
             audio.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
-    HostFixture::process (plugin, audio, 48000.0, 512);
+    HostFixture::process (plugin, audio, 48000.0, 512, set);
     return std::max (audio.getMagnitude (0, 0, audio.getNumSamples()), audio.getMagnitude (1, 0, audio.getNumSamples()));
 }
 
 // The host's own state (VST3 component state, LV2 state string) and a host setting the
-// parameter (VST3 edit, LV2 patch:Set) end in the same clamped value.
+// parameter (VST3 edit, LV2 port) end in the same clamped value.
 TEST_P (EachFormat, OutOfRangeStoredAndSentValuesAreClampedThroughTheBuiltPlugIn)
 {
+    // A VST3 value set before preparing is where the plug-in starts; an LV2 one is set after
+    // preparing (see HostFixture::process) and, set before the first block, is its start too.
+    const auto peakWithLevel = [&] (juce::AudioPluginInstance& plugin, float level)
+    {
+        const auto set = [&] { HostFixture::findParameter (plugin, "level")->setValue (level); };
+        if (GetParam() == "LV2")
+            return peakOfNoise (plugin, set);
+        set();
+        return peakOfNoise (plugin);
+    };
     auto reference = HostFixture::load (GetParam());
     ASSERT_NE (reference, nullptr);
-    HostFixture::findParameter (*reference, "level")->setValue (1.0f);
-    const auto loudest = peakOfNoise (*reference);
+    const auto loudest = peakWithLevel (*reference, 1.0f);
 
     for (const char* text : { "1000", "1e30", "-5", "nan" })
     {
@@ -58,8 +67,7 @@ TEST_P (EachFormat, OutOfRangeStoredAndSentValuesAreClampedThroughTheBuiltPlugIn
     {
         auto plugin = HostFixture::load (GetParam());
         ASSERT_NE (plugin, nullptr);
-        HostFixture::findParameter (*plugin, "level")->setValue (sent);
-        EXPECT_LE (peakOfNoise (*plugin), loudest * 1.0001f) << sent;
+        EXPECT_LE (peakWithLevel (*plugin, sent), loudest * 1.0001f) << sent;
     }
 }
 } // namespace
