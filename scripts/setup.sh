@@ -6,7 +6,7 @@ packages=(
   juce-modules-source cmake ninja-build ccache g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
-  lilv-utils lv2-dev sordi jalv jackd2 libjack-jackd2-dev sox patch ardour
+  lilv-utils lv2-dev sordi jalv jackd2 libjack-jackd2-dev sox patch ardour libebur128-dev
   lowdown groff fonts-dejavu-core poppler-utils python3
 )
 

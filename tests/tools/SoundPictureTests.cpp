@@ -158,7 +158,7 @@ TEST (DemoPhrase, DemoCommandWritesThePhraseWithItsDynamics)
         for (int i = 0; i < expected.getNumSamples(); ++i)
             ASSERT_EQ (written.getSample (c, i), expected.getSample (c, i)) << c << " " << i;
 
-    EXPECT_NEAR (juce::Decibels::gainToDecibels (expected.getMagnitude (0, expected.getNumSamples())), -3.0f, 0.01f);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (expected.getMagnitude (0, expected.getNumSamples())), (float) DemoPhrase::referencePeakDbfs, 0.01f);
     // Fingerpicked start, strummed middle, a held note at the end that fades.
     const auto soft = rmsDb (expected, 0.0, 2.5, 48000.0);
     const auto strums = rmsDb (expected, 2.6, 4.8, 48000.0);
@@ -166,7 +166,7 @@ TEST (DemoPhrase, DemoCommandWritesThePhraseWithItsDynamics)
     const auto fading = rmsDb (expected, 8.5, 9.4, 48000.0);
     EXPECT_GT (strums - soft, 12.0f);
     EXPECT_GT (heldNote - fading, 3.0f);
-    EXPECT_GT (fading, -60.0f);
+    EXPECT_GT (fading, -67.0f);
 }
 
 TEST (RenderOptions, DemoAndPlotArgumentsAreChecked)

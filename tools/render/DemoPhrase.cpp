@@ -141,7 +141,7 @@ juce::AudioBuffer<float> generate (double sampleRate)
         pluck (note, sampleRate, noise, out);
 
     const float peak = std::max (out.getMagnitude (0, 0, out.getNumSamples()), 1e-9f);
-    out.applyGain (juce::Decibels::decibelsToGain (-3.0f) / peak);
+    out.applyGain (juce::Decibels::decibelsToGain ((float) referencePeakDbfs) / peak);
     return out;
 }
 } // namespace DemoPhrase

@@ -9,6 +9,11 @@ namespace DemoPhrase
 {
 constexpr double lengthSeconds = 9.5;
 
-// Stereo, peak at -3 dBFS.
+// The reference input: a guitar plugged straight into an audio interface's instrument input and
+// recorded with the headroom a player leaves there (the hardest picks 10 dB below full scale).
+// The factory sounds and the default settings are set for this level.
+constexpr double referencePeakDbfs = -10.0;
+
+// Stereo, peak at the reference level.
 juce::AudioBuffer<float> generate (double sampleRate);
 } // namespace DemoPhrase
