@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs what building, testing and the manual need on Debian 12. Idempotent: installs only what is missing.
+# Installs on Debian 12 what building, installing and the demo need; with --tests also what the
+# test suite needs (hosts, LV2 tools, a virtual display, test libraries). Idempotent: installs only
+# what is missing. apt's output goes to a log; the screen gets one line per step.
+# Usage: scripts/setup.sh [--tests]
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+log="${VANTREL_SETUP_LOG:-$root/build/setup.log}"
 
+# The plug-in, its tools and the manual.
 packages=(
-  juce-modules-source cmake ninja-build ccache g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick xdotool
-  lilv-utils lv2-dev sordi jalv jackd2 libjack-jackd2-dev sox patch ardour libebur128-dev
-  lowdown groff fonts-dejavu-core poppler-utils python3
+  juce-modules-source cmake ninja-build ccache g++ pkg-config patch libjack-jackd2-dev
+  lowdown groff fonts-dejavu-core imagemagick python3
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
+    xvfb xauth x11-utils xdotool poppler-utils
+    lilv-utils lv2-dev sordi jalv jackd2 sox ardour
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -16,13 +26,24 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "setup: all packages present"
+  echo "setup: all ${#packages[@]} packages present"
   exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+mkdir -p "$(dirname "$log")"
+: > "$log"
+run_logged() {
+  if ! "$@" >> "$log" 2>&1; then
+    echo "setup: failed: $*; the end of $log:"
+    tail -n 20 "$log"
+    exit 1
+  fi
+}
+echo "setup: updating the package lists (log: $log)"
+run_logged $sudo apt-get update
+echo "setup: installing ${#missing[@]} packages: ${missing[*]}"
+run_logged $sudo apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+echo "setup: done"

@@ -5,9 +5,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --tests
 # Warnings in our own code fail the run.
-"$root/scripts/build.sh" "$build" -DVANTREL_WARNINGS_AS_ERRORS=ON
+"$root/scripts/build.sh" "$build" -DVANTREL_WARNINGS_AS_ERRORS=ON -DVANTREL_BUILD_TESTS=ON -DVANTREL_BUILD_BENCHMARKS=ON
 echo "test: running CTest in $build"
 (cd "$build" && ctest --output-on-failure -j 2)
 
