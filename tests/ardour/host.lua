@@ -145,12 +145,13 @@ local function run_render (options, output)
 	return host.check (os.execute (command), "vantrel-render " .. output:match ("[^/]*$"))
 end
 
--- vantrel-render with the given values; the model index follows ceil (2 * type).
+-- vantrel-render with the given (normalised) values, which it takes as the knobs show them (0 to 10);
+-- the model index follows ceil (2 * type).
 function host.render (values, output)
 	local types = { [0] = "vca", "fet", "opto" }
 	return run_render (string.format ("--type %s --compressor %.9g --release %.9g --level %.9g --link %s %s",
-	                                  types[math.ceil (2 * values.type)], values.compressor, values.release,
-	                                  values.level, values.link > 0 and "on" or "off",
+	                                  types[math.ceil (2 * values.type)], 10 * values.compressor, 10 * values.release,
+	                                  10 * values.level, values.link > 0 and "on" or "off",
 	                                  values.on > 0 and "" or "--bypass"), output)
 end
 

@@ -1,4 +1,6 @@
 #include "presets/PresetFile.h"
+#include "processor/FactoryPrograms.h"
+#include "processor/PresetFolder.h"
 #include "processor/PluginProcessor.h"
 #include "testsupport/MusicLikeSignal.h"
 #include "tests/tools/RenderCommand.h"
@@ -36,14 +38,15 @@ protected:
 
     void TearDown() override { folder.deleteRecursively(); }
 
-    juce::File writePreset (const char* name, const Values& values)
+    juce::File writePreset (const juce::String& name, const Values& values, const juce::File& where = {})
     {
         VantrelTR8140AudioProcessor source;
         for (int i = 0; i < ParameterTable::numParameters; ++i)
             source.setParameter (i, values[(size_t)i]);
         juce::XmlElement document ("moviraPatch");
         source.writePatch (document, true);
-        const auto file = folder.getChildFile (name);
+        const auto file = (where == juce::File() ? folder : where).getChildFile (name);
+        EXPECT_TRUE (file.getParentDirectory().createDirectory());
         EXPECT_TRUE (PresetFile::write (document, file));
         return file;
     }
@@ -84,10 +87,42 @@ TEST_F (RenderPresetTest, PresetValuesApplyAndOptionsOverrideThem)
     auto overridden = stored;
     overridden[ParameterTable::compressor] = 0.25f;
     overridden[ParameterTable::compressorType] = 1.0f;
-    const auto mixed = runRenderCommand ({ "--compressor", "0.25", "--preset=" + preset.getFullPathName(), "--type", "opto", input.getFullPathName(),
+    const auto mixed = runRenderCommand ({ "--compressor", "2.5", "--preset=" + preset.getFullPathName(), "--type", "opto", input.getFullPathName(),
                               output.getFullPathName() });
     ASSERT_EQ (mixed.exitCode, 0) << mixed.output;
     expectSameAudio (readAllSamples (output), reference (overridden));
+}
+
+// A preset named as the preset menu shows it, in any case: from the preset folder, where a user's
+// copy of a factory sound wins, else the factory sound itself.
+TEST_F (RenderPresetTest, PresetsAreFoundByTheirMenuNames)
+{
+    const auto presets = PresetFolder::presetFolder();
+    const Values mine { 1.0f, 0.5f, 0.0f, 0.9f, 0.1f, 0.3f };
+    const Values edited { 1.0f, 1.0f, 0.0f, 0.4f, 0.4f, 0.4f };
+    writePreset ("My Rig/Crunch.vtrp", mine, presets);
+    writePreset ("FET/Funk Snap.vtrp", edited, presets);
+    const auto& pad = FactoryPrograms::entries()[9];
+    const Values factoryPad { 1.0f, pad.type, pad.link ? 1.0f : 0.0f, pad.compressor, pad.release, pad.level };
+
+    const std::pair<const char*, Values> cases[] = {
+        { "Crunch", mine },       { "my rig/crunch", mine },         { "FET/Funk Snap", edited },
+        { "funk snap", edited },  { "Endless Pad", factoryPad },     { "Opto/Endless Pad.vtrp", factoryPad },
+    };
+    for (const auto& [name, values] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto run = runRenderCommand ({ "--preset", name, input.getFullPathName(), output.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        expectSameAudio (readAllSamples (output), reference (values));
+    }
+
+    // Two presets of one name are told apart by their folders.
+    writePreset ("Live/Crunch.vtrp", edited, presets);
+    const auto ambiguous = runRenderCommand ({ "--preset", "Crunch", input.getFullPathName(), output.getFullPathName() });
+    EXPECT_EQ (ambiguous.exitCode, 2);
+    EXPECT_TRUE (ambiguous.output.contains ("'Live/Crunch'") && ambiguous.output.contains ("'My Rig/Crunch'")) << ambiguous.output;
+    presets.deleteRecursively();
 }
 
 TEST_F (RenderPresetTest, OutOfRangePresetValuesAreClampedAndNewerPresetsWarned)
@@ -152,7 +187,7 @@ TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)
 
     const auto missingValue = runRenderCommand ({ input.getFullPathName(), output.getFullPathName(), "--preset" });
     EXPECT_EQ (missingValue.exitCode, 2);
-    EXPECT_TRUE (missingValue.output.contains ("--preset needs a file")) << missingValue.output;
-    EXPECT_TRUE (runRenderCommand ({ "--help" }).output.contains ("--preset FILE"));
+    EXPECT_TRUE (missingValue.output.contains ("--preset needs a preset name or file")) << missingValue.output;
+    EXPECT_TRUE (runRenderCommand ({ "--help" }).output.contains ("--preset NAME|FILE"));
 }
 } // namespace

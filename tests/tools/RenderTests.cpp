@@ -79,7 +79,7 @@ TEST_F (RenderTest, StereoWavRendersLikeAHostWould)
     const auto input = writeInput ("in.wav", 44100.0, 2, 3 * 44100);
     const auto output = folder.getChildFile ("out.wav");
     const auto run
-        = runRenderCommand ({ "--type", "fet", "--compressor", "0.7", "--block", "300", input.getFullPathName(), output.getFullPathName() });
+        = runRenderCommand ({ "--type", "fet", "--compressor", "7", "--block", "300", input.getFullPathName(), output.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     auto reader = open (output);
@@ -167,10 +167,12 @@ TEST_F (RenderTest, FailuresNameTheProblemAndLeaveNoOutput)
         { { quad.getFullPathName(), out }, 1, "has 4 channels" },
         { { good.getFullPathName(), folder.getChildFile ("no/such/folder/out.wav").getFullPathName() }, 1, "cannot write output" },
         { { text.getFullPathName(), existing.getFullPathName() }, 1, "not a WAV or AIFF file" },
-        { { "--type", "tube", good.getFullPathName(), out }, 2, "--type must be vca, fet or opto, not 'tube'" },
-        { { "--compressor", "1.5", good.getFullPathName(), out }, 2, "--compressor must be a number from 0 to 1, not '1.5'" },
-        { { "--release", "abc", good.getFullPathName(), out }, 2, "--release must be a number from 0 to 1" },
-        { { "--level", "-0.1", good.getFullPathName(), out }, 2, "--level must be a number from 0 to 1" },
+        { { "--type", "tube", good.getFullPathName(), out }, 2, "--type must be VCA, FET or Opto, not 'tube'" },
+        { { "--compressor", "10.5", good.getFullPathName(), out }, 2, "--compressor must be a number from 0 to 10, as the knob shows, not '10.5'" },
+        { { "--release", "abc", good.getFullPathName(), out }, 2, "--release must be a number from 0 to 10" },
+        { { "--level", "-0.1", good.getFullPathName(), out }, 2, "--level must be a number from 0 to 10" },
+        { { "--preset", "Funk Snp", good.getFullPathName(), out }, 2, "no preset file or preset named 'Funk Snp'; did you mean 'FET/Funk Snap'?" },
+        { { "--preset", "Nothing Like It At All", good.getFullPathName(), out }, 2, "no preset file or preset named 'Nothing Like It At All'" },
         { { "--link", "yes", good.getFullPathName(), out }, 2, "--link must be on or off" },
         { { "--block", "0", good.getFullPathName(), out }, 2, "--block must be a whole number" },
         { { "--block", "12x", good.getFullPathName(), out }, 2, "--block must be a whole number" },
@@ -203,7 +205,7 @@ TEST (RenderOptions, HelpVersionAndValues)
     {
         const auto help = runRenderCommand ({ "--level", "0.3", flag, "--loud" });
         EXPECT_EQ (help.exitCode, 0) << flag;
-        for (const char* option : { "--type vca|fet|opto", "--compressor X", "--release X", "--level X", "--link on|off", "--bypass",
+        for (const char* option : { "--type VCA|FET|Opto", "--compressor X", "--release X", "--level X", "--link on|off", "--bypass",
                                     "--block N", "-h, --help", "-V, --version", "--  " })
             EXPECT_TRUE (help.output.contains (option)) << flag << " " << option;
     }
@@ -215,14 +217,15 @@ TEST (RenderOptions, HelpVersionAndValues)
     }
 
     // "--" ends the options: what follows are file names, dashes and all.
-    const auto dashed = RenderJob::parseArguments ({ "--level", "0.3", "--", "-in.wav", "--help" });
+    const auto dashed = RenderJob::parseArguments ({ "--level", "3", "--", "-in.wav", "--help" });
     ASSERT_EQ (dashed.action, RenderJob::Parsed::Action::render) << dashed.error;
     EXPECT_EQ (dashed.options.input.getFileName(), "-in.wav");
     EXPECT_EQ (dashed.options.output.getFileName(), "--help");
     EXPECT_EQ (dashed.options.level, 0.3f);
 
-    const auto parsed = RenderJob::parseArguments ({ "--type", "opto", "--compressor", "0.25", "--release=1", "--level", "0", "--link",
-                                                     "on", "--bypass", "--block", "64", "a.wav", "b.wav" });
+    // Knobs as the pedal shows them, types and switches in any case.
+    const auto parsed = RenderJob::parseArguments ({ "--type", "OPTO", "--compressor", "2.5", "--release=10", "--level", "0", "--link",
+                                                     "On", "--bypass", "--block", "64", "a.wav", "b.wav" });
     ASSERT_EQ (parsed.action, RenderJob::Parsed::Action::render);
     EXPECT_EQ (parsed.options.type, 1.0f);
     EXPECT_EQ (parsed.options.compressor, 0.25f);

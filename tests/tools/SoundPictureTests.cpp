@@ -113,7 +113,7 @@ TEST (SoundPlot, PlotCommandWritesAPngOfTheNamedTypeAndPrintsItsTimes)
 {
     const juce::TemporaryFile temporary (".png");
     const auto file = temporary.getFile();
-    const auto [exitCode, output] = runRenderCommand ({ "--plot", file.getFullPathName(), "--type", "opto", "--compressor", "0.6" });
+    const auto [exitCode, output] = runRenderCommand ({ "--plot", file.getFullPathName(), "--type", "opto", "--compressor", "6" });
     ASSERT_EQ (exitCode, 0) << output;
     EXPECT_TRUE (output.startsWith ("Opto  attack ")) << output;
     EXPECT_EQ (output.trimEnd().indexOfChar ('\n'), -1) << output;

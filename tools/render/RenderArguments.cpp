@@ -1,4 +1,7 @@
 #include "processor/ParameterTable.h"
+#include "processor/PresetFolder.h"
+#include "tools/render/EditDistance.h"
+#include "tools/render/PresetLookup.h"
 #include "tools/render/RenderJob.h"
 
 #include <algorithm>
@@ -9,25 +12,27 @@ namespace RenderJob
 {
 namespace
 {
-std::optional<float> parseUnit (const juce::String& text)
+// A knob's value as the pedal shows it, 0 to 10; the parameter holds a tenth of it.
+std::optional<float> parseKnob (const juce::String& text)
 {
     const auto t = text.trim();
     if (t.isEmpty() || !t.containsOnly ("0123456789.+-eE"))
         return std::nullopt;
     const double value = t.getDoubleValue();
-    if (!(value >= 0.0 && value <= 1.0))
+    if (!(value >= 0.0 && value <= 10.0))
         return std::nullopt;
-    return (float)value;
+    return (float)(value / 10.0);
 }
 
+// The type by the name printed on the pedal, in any case.
 std::optional<float> parseType (const juce::String& text)
 {
-    if (text == "vca")
-        return 0.0f;
-    if (text == "fet")
-        return 0.5f;
-    if (text == "opto")
-        return 1.0f;
+    for (int model = 0; model < ParameterTable::numModels; ++model)
+    {
+        const auto value = ParameterTable::typeValueFor (model);
+        if (text.trim().equalsIgnoreCase (ParameterTable::typeText (value)))
+            return value;
+    }
     return std::nullopt;
 }
 
@@ -40,24 +45,6 @@ Parsed failure (const juce::String& message)
 
 const char* const longOptions[] = { "--type",  "--compressor", "--release", "--level", "--link", "--bypass",
                                     "--block", "--preset",     "--demo",    "--plot",  "--help", "--version" };
-
-int editDistance (const juce::String& a, const juce::String& b)
-{
-    std::vector<int> previous ((size_t)b.length() + 1), current (previous.size());
-    for (size_t j = 0; j < previous.size(); ++j)
-        previous[j] = (int)j;
-    for (int i = 1; i <= a.length(); ++i)
-    {
-        current[0] = i;
-        for (int j = 1; j <= b.length(); ++j)
-        {
-            const int substitution = previous[(size_t)j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-            current[(size_t)j] = std::min ({ previous[(size_t)j] + 1, current[(size_t)j - 1] + 1, substitution });
-        }
-        std::swap (previous, current);
-    }
-    return previous.back();
-}
 
 // The option a typo most likely meant: the only one it begins, or the closest within two edits.
 juce::String nearestOption (const juce::String& typed)
@@ -73,7 +60,7 @@ juce::String nearestOption (const juce::String& typed)
     int bestDistance = 3;
     for (const auto* option : longOptions)
     {
-        const auto distance = editDistance (typed, option);
+        const auto distance = EditDistance::between (typed, option);
         if (distance < bestDistance)
         {
             bestDistance = distance;
@@ -95,14 +82,15 @@ juce::String usage()
     return "usage: vantrel-render [options] [--] IN OUT\n"
            "Runs IN (WAV or AIFF, mono or stereo) through the Vantrel TR8140 and writes OUT as 32-bit float WAV,\n"
            "then prints OUT, its length and its peak.\n"
-           "  --type vca|fet|opto   compressor circuit (default vca)\n"
-           "  --compressor X        compression amount, 0 to 1 (default 0.2)\n"
-           "  --release X           release time, 0 to 1 (default 0.5)\n"
-           "  --level X             output level, 0 to 1 (default 0.5)\n"
+           "  --type VCA|FET|Opto   compressor circuit, in any case (default VCA)\n"
+           "  --compressor X        compression amount as the knob shows it, 0 to 10 (default 2)\n"
+           "  --release X           release time, 0 to 10 (default 5)\n"
+           "  --level X             output level, 0 to 10 (default 5)\n"
            "  --link on|off         stereo link (default off)\n"
            "  --bypass              footswitch off: the input passes unchanged\n"
            "  --block N             block size in samples (default 512)\n"
-           "  --preset FILE         start from the values of a .vtrp preset; the options above override it\n"
+           "  --preset NAME|FILE    start from a preset: its name as the preset menu shows it (\"Funk Snap\",\n"
+           "                        \"FET/Funk Snap\") or a .vtrp file; the options above override it\n"
            "  --demo OUT            write the built-in demo phrase (stereo, 48 kHz) instead of rendering\n"
            "  --plot OUT.png        draw the static curve and level-step response of every type, or of the\n"
            "                        one --type names, for the values given; no IN or OUT then\n"
@@ -188,8 +176,12 @@ Parsed parseArguments (const juce::StringArray& arguments)
         {
             const auto text = takeValue();
             if (!text || text->isEmpty())
-                return failure ("--preset needs a file");
-            parsed.options.preset = juce::File::getCurrentWorkingDirectory().getChildFile (*text);
+                return failure ("--preset needs a preset name or file");
+            const auto found = PresetLookup::find (*text, juce::File::getCurrentWorkingDirectory(), PresetFolder::presetFolder());
+            if (found.error.isNotEmpty())
+                return failure (found.error);
+            parsed.options.preset = found.file;
+            parsed.options.factoryPreset = found.factoryIndex;
             continue;
         }
         if (argument == "--type" || argument == "--compressor" || argument == "--release" || argument == "--level" || argument == "--link"
@@ -202,15 +194,15 @@ Parsed parseArguments (const juce::StringArray& arguments)
             {
                 const auto type = parseType (*text);
                 if (!type)
-                    return failure ("--type must be vca, fet or opto, not '" + *text + "'");
+                    return failure ("--type must be VCA, FET or Opto, not '" + *text + "'");
                 parsed.options.type = *type;
                 parsed.options.given[ParameterTable::compressorType] = true;
             }
             else if (argument == "--link")
             {
-                if (*text != "on" && *text != "off")
+                if (! text->equalsIgnoreCase ("on") && ! text->equalsIgnoreCase ("off"))
                     return failure ("--link must be on or off, not '" + *text + "'");
-                parsed.options.link = *text == "on";
+                parsed.options.link = text->equalsIgnoreCase ("on");
                 parsed.options.given[ParameterTable::linkOn] = true;
             }
             else if (argument == "--block")
@@ -222,9 +214,9 @@ Parsed parseArguments (const juce::StringArray& arguments)
             }
             else
             {
-                const auto unit = parseUnit (*text);
+                const auto unit = parseKnob (*text);
                 if (!unit)
-                    return failure (argument + " must be a number from 0 to 1, not '" + *text + "'");
+                    return failure (argument + " must be a number from 0 to 10, as the knob shows, not '" + *text + "'");
                 const auto index = argument == "--compressor" ? ParameterTable::compressor
                     : argument == "--release"                 ? ParameterTable::release
                                                               : ParameterTable::level;

@@ -1,6 +1,7 @@
 #include "tools/render/RenderJob.h"
 
 #include "presets/PresetFile.h"
+#include "processor/FactoryPrograms.h"
 #include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
 #include "tools/common/SafeOutput.h"
@@ -69,6 +70,14 @@ juce::String applyValues (VantrelTR8140AudioProcessor& processor, const Options&
 {
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         processor.setParameter (i, valueFor (options, i));
+    if (options.factoryPreset)
+    {
+        const auto& e = FactoryPrograms::entries()[(size_t) *options.factoryPreset];
+        const float values[] = { 1.0f, e.type, e.link ? 1.0f : 0.0f, e.compressor, e.release, e.level };
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+            if (! options.given[(size_t) i])
+                processor.setParameter (i, values[i]);
+    }
     return options.preset != juce::File() ? applyPreset (processor, options, warnings) : juce::String();
 }
 

@@ -30,8 +30,10 @@ struct Options
     bool link = false;
     bool bypass = false;
     int blockSize = 512;
-    // A .vtrp preset applied first; values also given as options win over it.
+    // A .vtrp preset applied first, or a factory sound by its index in FactoryPrograms::entries()
+    // when the preset folder does not hold it; values also given as options win over either.
     juce::File preset;
+    std::optional<int> factoryPreset;
     std::array<bool, 6> given {}; // by parameter index: set on the command line
 };
 
