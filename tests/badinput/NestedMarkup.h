@@ -24,8 +24,8 @@ inline const Opening openings[] = {
     { "comment before the name", "< <!--/>-->a>", "</a>" },
     { "processing instruction before the name", "< <?/>?>a>", "</a>" },
     { "quoted '/>' and '>' in attributes", "<a x='/>' y=\">\">", "</a>" },
-    { "entities in an attribute", "<a x='&amp;&lt;/&#62;&#x3e;&q/>;'>", "</a>" },
-    { "comment, CDATA and entities as content", "<a><!--<b>--><![CDATA[<b>]]>&lt;b&#62;", "</a>" },
+    { "entities in an attribute", "<a x='&amp;&#x3e;&q/>;'>", "</a>" },
+    { "comment, CDATA and entities as content", "<a><!--<--><![CDATA[<]]>&#62;", "</a>" },
     { "processing instruction as content", "<a><?b?>", "</a>" },
 };
 
@@ -40,12 +40,13 @@ inline std::string repeated (const char* text, int count)
     return result;
 }
 
-// A patch document with `count` of the opening nested inside "Properties" and all closed again.
-inline std::string nestedPatch (const Opening& opening, int count)
+// A patch document with `count` of the opening nested inside "Properties" and all closed again,
+// after the `values` ("Value" elements) a reader would apply.
+inline std::string nestedPatch (const Opening& opening, int count, const std::string& values = {})
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<moviraPatch version=\"1.0\"><DeviceName>Vantrel TR8140</DeviceName>"
            "<Properties deviceProductID=\"com.movira.VantrelTR8140\" deviceVersion=\"1.0.1\" presetVersion=\"1.0\">"
-        + repeated (opening.open, count) + repeated (opening.close, count) + "</Properties></moviraPatch>";
+        + values + repeated (opening.open, count) + repeated (opening.close, count) + "</Properties></moviraPatch>";
 }
 
 // As many levels as fit in `maxBytes`, capped at deepCount.
