@@ -181,7 +181,7 @@ Parsed parseArguments (const juce::StringArray& arguments)
             if (parsed.action != Parsed::Action::error)
                 return failure ("--demo and --plot cannot be combined");
             parsed.action = argument == "--demo" ? Parsed::Action::demo : Parsed::Action::plot;
-            parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (*text);
+            parsed.options.output = *text;
             continue;
         }
         if (argument == "--preset")
@@ -189,7 +189,7 @@ Parsed parseArguments (const juce::StringArray& arguments)
             const auto text = takeValue();
             if (!text || text->isEmpty())
                 return failure ("--preset needs a file");
-            parsed.options.preset = juce::File::getCurrentWorkingDirectory().getChildFile (*text);
+            parsed.options.preset = *text;
             continue;
         }
         if (argument == "--type" || argument == "--compressor" || argument == "--release" || argument == "--level" || argument == "--link"
@@ -249,8 +249,8 @@ Parsed parseArguments (const juce::StringArray& arguments)
     }
     if (files.size() != 2)
         return failure (files.size() < 2 ? "needs an input and an output file" : "too many file names");
-    parsed.options.input = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
-    parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (files[1]);
+    parsed.options.input = files[0];
+    parsed.options.output = files[1];
     parsed.action = Parsed::Action::render;
     return parsed;
 }
