@@ -93,8 +93,8 @@ juce::String unknownOption (const juce::String& option)
 juce::String usage()
 {
     return "usage: vantrel-render [options] [--] IN OUT\n"
-           "Runs IN (WAV or AIFF, mono or stereo) through the Vantrel TR8140 and writes OUT as 32-bit float WAV,\n"
-           "then prints OUT, its length and its peak.\n"
+           "Runs IN (WAV or AIFF, mono or stereo, 8 to 384 kHz) through the Vantrel TR8140 and writes OUT as\n"
+           "32-bit float WAV, then prints OUT, its length and its peak.\n"
            "  --type vca|fet|opto   compressor circuit (default vca)\n"
            "  --compressor X        compression amount, 0 to 1 (default 0.2)\n"
            "  --release X           release time, 0 to 1 (default 0.5)\n"
