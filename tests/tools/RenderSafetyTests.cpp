@@ -260,7 +260,7 @@ TEST_F (RenderSafety, PathsThroughLinksMeanWhatTheKernelMakesOfThem)
     EXPECT_EQ (input.loadFileAsString(), outsideOriginal);
 }
 
-// A file size limit fails the writes part-way, as a full disk does: the one line names the
+// A file size limit fails the writes midway, as a full disk does: the one line names the
 // reason, the old output stays and no temporary file is left.
 TEST_F (RenderSafety, AFailedWriteSaysWhyAndLeavesTheOldOutput)
 {

@@ -6,7 +6,7 @@
 
 // A 32-bit float WAV file being written, which can say why writing it failed. The file is
 // written with plain write(2) calls: JUCE's FileOutputStream loses the reason when a disk fills
-// part-way through a write (a short write sets no error).
+// midway through a write (a short write sets no error).
 class WavOutput
 {
 public:
