@@ -10,10 +10,20 @@ function(vantrel_patch_juce_plugin_client)
   list(SORT patches)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
 
-  # The copy is made again only when the patches or the installed JUCE change, and then every
+  # The copy is made again only when the patches or the installed module change, and then every
   # file in it is touched: a copy keeps the installed files' old times, which would leave objects
-  # built from an earlier patch set looking up to date.
-  set(fingerprint "${JUCE_VERSION}")
+  # built from an earlier patch set looking up to date. The module is known by its files'
+  # contents: a new Debian revision of the same JUCE version keeps the version number.
+  file(GLOB_RECURSE installed_files LIST_DIRECTORIES false RELATIVE "${installed}" "${installed}/*")
+  list(SORT installed_files)
+  set(listing "")
+  foreach(relative ${installed_files})
+    file(SHA256 "${installed}/${relative}" hash)
+    string(APPEND listing "${relative}=${hash}\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${installed}/${relative}")
+  endforeach()
+  string(SHA256 module_hash "${listing}")
+  set(fingerprint "${JUCE_VERSION};${module}=${module_hash}")
   foreach(patch_file ${patches})
     file(SHA256 "${patch_file}" hash)
     string(APPEND fingerprint ";${patch_file}=${hash}")

@@ -1,23 +1,16 @@
 #include "processor/PatchDocument.h"
 
+#include "processor/XmlParseWalk.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace PatchDocument
 {
 namespace
 {
-constexpr int maxNestingDepth = 32;
-
 bool isBoolean (int index) { return index == ParameterTable::onBypass || index == ParameterTable::linkOn; }
-
-bool startsWith (const char* text, size_t remaining, const char* prefix)
-{
-    const auto length = std::strlen (prefix);
-    return remaining >= length && std::memcmp (text, prefix, length) == 0;
-}
 } // namespace
 
 bool hasTag (const juce::XmlElement& element, const char* tag) { return element.getTagName().equalsIgnoreCase (tag); }
@@ -95,86 +88,18 @@ void forEachValue (const juce::XmlElement& parent, const std::function<void (int
     }
 }
 
-bool isSafeToParse (const char* text, size_t numBytes)
-{
-    int depth = 0;
-    size_t i = 0;
-
-    const auto skipPast = [&] (const char* terminator)
-    {
-        const auto length = std::strlen (terminator);
-        while (i < numBytes && !startsWith (text + i, numBytes - i, terminator))
-            ++i;
-        i = std::min (numBytes, i + length);
-    };
-
-    while (i < numBytes)
-    {
-        if (text[i++] != '<' || i >= numBytes)
-            continue;
-
-        const auto remaining = numBytes - i;
-        if (text[i] == '/')
-        {
-            depth = std::max (0, depth - 1);
-            skipPast (">");
-        }
-        else if (text[i] == '?')
-        {
-            skipPast ("?>");
-        }
-        else if (startsWith (text + i, remaining, "!--"))
-        {
-            skipPast ("-->");
-        }
-        else if (startsWith (text + i, remaining, "![CDATA["))
-        {
-            skipPast ("]]>");
-        }
-        else if (text[i] == '!')
-        {
-            return false;
-        }
-        else
-        {
-            char quote = 0, last = 0;
-            while (i < numBytes)
-            {
-                const auto c = text[i++];
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    break;
-                }
-                last = c;
-            }
-            if (last != '/' && ++depth > maxNestingDepth)
-                return false;
-        }
-    }
-    // JUCE's parser accepts a document cut short; an element left open means the text is incomplete.
-    return depth == 0;
-}
+bool isSafeToParse (const juce::String& text) { return XmlParseWalk (text.getCharPointer()).isSafe(); }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
-    const auto* utf8 = text.toRawUTF8();
-    if (!isSafeToParse (utf8, std::strlen (utf8)))
+    if (!isSafeToParse (text))
         return nullptr;
     return juce::parseXML (text);
 }
 
 std::unique_ptr<juce::XmlElement> unwrapHostChunk (const void* data, int sizeInBytes)
 {
-    // Same header checks as getXmlFromBinary, so the text scanned is the text it would parse.
+    // The header checks and text of getXmlFromBinary, so the text walked is the text it would parse.
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
         return nullptr;
@@ -183,9 +108,6 @@ std::unique_ptr<juce::XmlElement> unwrapHostChunk (const void* data, int sizeInB
     if (stringLength <= 0)
         return nullptr;
 
-    const auto* text = static_cast<const char*> (data) + 8;
-    if (!isSafeToParse (text, (size_t)juce::jmin (sizeInBytes - 8, stringLength)))
-        return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    return parse (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength)));
 }
 } // namespace PatchDocument

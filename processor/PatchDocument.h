@@ -51,11 +51,12 @@ float readValue (int index, const juce::XmlElement& value);
 // Calls apply (index, value) for each child of parent that names one of the six parameters.
 void forEachValue (const juce::XmlElement& parent, const std::function<void (int, float)>& apply);
 
-// Parses XML text. Refuses text that is cut short (elements left open), document type
-// declarations (their entities can expand without end) and nesting far deeper than any patch
-// document, which would exhaust the recursive parser's stack.
+// Parses XML text. Refuses, before parsing, text that is cut short or malformed, document type
+// declarations (their entities can expand without end), nesting far deeper than any patch
+// document, which would exhaust the recursive parser's stack, and the few inputs the parser
+// never finishes (see XmlParseWalk).
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
-bool isSafeToParse (const char* utf8, size_t numBytes);
+bool isSafeToParse (const juce::String& text);
 
 // Unwraps a host chunk written with AudioProcessor::copyXmlToBinary; null when it is not one.
 std::unique_ptr<juce::XmlElement> unwrapHostChunk (const void* data, int sizeInBytes);

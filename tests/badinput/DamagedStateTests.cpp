@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "tests/badinput/HostedValues.h"
+#include "tests/badinput/NestedMarkup.h"
 #include "tests/host/HostState.h"
 
 // A damaged project must never take the host down: each format is handed the state it saved,
@@ -133,6 +134,45 @@ TEST_P (DamagedState, RandomBytesUpToOneMegabyte)
     for (size_t size : { 1, 3, 4, 7, 8, 31, 64, 1000, 65536, 1 << 20 })
         blocks.push_back (randomBytes (random, size));
     loadEach (blocks, "random", true);
+}
+
+// JUCE's XML parser recurses once per element, so a document nested deep enough overflows the
+// host's stack however it opens its elements; the plug-in must refuse it before parsing. The
+// program-state call reaches the LV2's state reader too (JUCE's VST3 host ignores it).
+TEST_P (DamagedState, MarkupNestedPastTheStackIsRefused)
+{
+    // Program 0, channel 0 of a bank, as a host state holds it.
+    const std::string level = "<Preset preset=\"0\" activeChannel=\"0\"><Channel channel=\"0\" presetPath=\"\">"
+                              "<Value property=\"level\" type=\"number\">0.25000</Value></Channel></Preset>";
+    // What the plug-in saves after the state call, and after the program-state call.
+    const auto loadBoth = [this] (const std::string& document)
+    {
+        const auto chunk = NestedMarkup::hostChunk (document);
+        load (*plugin, GetParam(), chunk);
+        const auto afterState = savedBytes (*plugin, GetParam());
+        load (*plugin, GetParam(), valid);
+        const auto state
+            = GetParam() == "VST3" ? HostedValues::wrapVst3ComponentState (chunk) : HostState::wrap (*plugin, GetParam(), chunk);
+        plugin->setCurrentProgramStateInformation (state.getData(), (int)state.getSize());
+        const auto afterProgram = savedBytes (*plugin, GetParam());
+        load (*plugin, GetParam(), valid);
+        return std::pair { afterState, afterProgram };
+    };
+
+    for (const auto& opening : NestedMarkup::openings)
+    {
+        SCOPED_TRACE (opening.description);
+        // Nested as deep as the plug-in reads, the same document loads and changes what it saves.
+        const auto [shallowState, shallowProgram] = loadBoth (NestedMarkup::nestedPatch (opening, 30, level));
+        EXPECT_NE (shallowState, valid);
+        EXPECT_EQ (shallowProgram != valid, GetParam() == "LV2");
+
+        const auto [deepState, deepProgram] = loadBoth (NestedMarkup::nestedPatch (opening, NestedMarkup::deepCount, level));
+        EXPECT_EQ (deepState, valid);
+        EXPECT_EQ (deepProgram, valid);
+        EXPECT_EQ (HostedValues::valuesOf (*plugin), before);
+    }
+    EXPECT_TRUE (HostedValues::processesFiniteAndBounded (*plugin));
 }
 
 INSTANTIATE_TEST_SUITE_P (Built, DamagedState, ::testing::Values ("VST3", "LV2"));

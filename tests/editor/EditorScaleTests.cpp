@@ -2,6 +2,9 @@
 #include "ui/Artwork.h"
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace EditorTestSupport;
 
@@ -75,6 +78,34 @@ TEST_F (EditorScale, SettingsFileIsReadWithCareAndWrittenInOneStep)
     ::setenv ("XDG_CONFIG_HOME", "relative/path", 1);
     EXPECT_EQ (EditorSettings::file(), juce::File ("~/.config/Movira/VantrelTR8140.settings"));
     ::setenv ("XDG_CONFIG_HOME", xdg.toRawUTF8(), 1);
+}
+
+// Opening a FIFO would block the editor until something writes to it, and a device such as
+// /dev/zero never ends: only a regular file, or a link to one, is read.
+TEST_F (EditorScale, SettingsAreReadOnlyFromARegularFile)
+{
+    const auto settings = EditorSettings::file();
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+    const auto saved = settings.getSiblingFile ("saved.settings");
+    ASSERT_TRUE (saved.replaceWithText ("<VantrelTR8140Editor scalePercent=\"150\"/>"));
+
+    const struct
+    {
+        const char* description;
+        std::function<bool()> make;
+        int percent;
+    } cases[] = {
+        { "FIFO", [&] { return ::mkfifo (settings.getFullPathName().toRawUTF8(), 0644) == 0; }, 100 },
+        { "link to a device", [&] { return juce::File ("/dev/zero").createSymbolicLink (settings, true); }, 100 },
+        { "link to a regular file", [&] { return saved.createSymbolicLink (settings, true); }, 150 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        ASSERT_TRUE (c.make());
+        EXPECT_EQ (EditorSettings::loadScalePercent(), c.percent);
+        ASSERT_EQ (::unlink (settings.getFullPathName().toRawUTF8()), 0);
+    }
 }
 
 TEST_F (EditorScale, HostContentScaleIsHonouredWithTheSharpPictures)

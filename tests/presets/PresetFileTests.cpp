@@ -1,4 +1,5 @@
 #include "presets/PresetFile.h"
+#include "tests/badinput/NestedMarkup.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/presets/PresetFolderFixture.h"
 
@@ -76,6 +77,34 @@ TEST_F (PresetFiles, UnreadableFilesLoadNothing)
         processor.setParameter (ParameterTable::level, 0.4f);
         EXPECT_EQ (menu.loadPreset (&processor, path), result);
         EXPECT_FLOAT_EQ (processor.getCurrentValue (ParameterTable::level), 0.4f);
+    }
+}
+
+// Nesting past the XML parser's stack, in every form the parser accepts, through the menu's
+// loading and its modified check, which both read the file.
+TEST_F (PresetFiles, DeeplyNestedPresetsLoadNothing)
+{
+    const std::string level = "<Value property=\"level\" type=\"number\">0.25000</Value>";
+    for (const auto& opening : NestedMarkup::openings)
+    {
+        SCOPED_TRACE (opening.description);
+        const auto count = NestedMarkup::countFitting (opening, (size_t)PresetFile::maxFileBytes);
+        ASSERT_GE (count, 30000);
+        for (const auto& [levels, result] :
+             { std::pair { 30, PatchLoadResult::PresetLoaded }, std::pair { count, PatchLoadResult::NotAPatch } })
+        {
+            SCOPED_TRACE (levels);
+            const auto text = NestedMarkup::nestedPatch (opening, levels, level);
+            ASSERT_TRUE (folder.getChildFile ("Deep.vtrp").replaceWithData (text.data(), text.size()));
+
+            VantrelTR8140AudioProcessor processor;
+            processor.setParameter (ParameterTable::level, 0.4f);
+            menu.setCurrentItem ("Deep.vtrp");
+            menu.checkModified (&processor);
+            EXPECT_EQ (menu.isModified(), result == PatchLoadResult::PresetLoaded);
+            EXPECT_EQ (menu.loadPreset (&processor, "Deep.vtrp"), result);
+            EXPECT_FLOAT_EQ (processor.getCurrentValue (ParameterTable::level), result == PatchLoadResult::PresetLoaded ? 0.25f : 0.4f);
+        }
     }
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 // Pins the sound of each type through the real processor: music with the footswitch turned on
-// part-way, at several settings, compared with a committed render. Any change of sound, polarity,
+// midway, at several settings, compared with a committed render. Any change of sound, polarity,
 // filter, ramp or fade beyond 1e-6 of the peak fails here.
 //
 // To accept a deliberate change of sound, regenerate the renders and commit them for review:

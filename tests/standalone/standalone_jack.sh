@@ -12,12 +12,20 @@ export JACK_DEFAULT_SERVER=$server HOME=$home XDG_CONFIG_HOME=$home/.config XDG_
 mkdir -p "$home/Documents" "$XDG_CONFIG_HOME"
 settings="$XDG_CONFIG_HOME/Vantrel TR8140.settings"
 
+# A helper ends on SIGTERM within five seconds, or is killed with what it started (the programs
+# under each "timeout"): a JACK client that ignores the first must not hang the suite, and a JACK
+# server killed outright keeps its slot in the registry all users' servers share (eight in all).
+alive() { [[ -e /proc/$1 ]] && [[ $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do alive "$1" || return 0; sleep 0.1; done
+  pkill -KILL -P "$1" 2>/dev/null || true
+  kill -KILL "$1" 2>/dev/null || true
+}
 pids=()
 cleanup() {
-  # Every helper gets SIGTERM, then SIGKILL: a JACK client that ignores the first must not hang the suite.
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  sleep 0.5
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  # The clients first, the server last.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
   wait 2>/dev/null || true
   rm -rf "$home"
 }
@@ -64,7 +72,6 @@ pids+=($!)
 waitForPort metro:
 mapfile -t inPorts < <(grep 'in' <<< "$ports")
 mapfile -t outPorts < <(grep 'out' <<< "$ports")
-# The app may close and reopen its device once while it starts: connect as soon as the port takes it.
 connect() {
   for _ in $(seq 100); do
     timeout -s KILL 5 jack_connect metro:240_bpm "$1" 2>/dev/null && return 0
@@ -73,13 +80,23 @@ connect() {
   fail "cannot connect the metronome to $1"
 }
 for port in "${inPorts[@]}"; do connect "$port"; done
+
+# The app mutes its input until its message loop has applied the saved "shouldMuteInput" (JUCE's
+# Standalone wrapper sets it through an asynchronous Value listener), which on a loaded machine
+# comes seconds after its ports exist. Wait, in short takes, until the metronome comes through.
+peakOf() { sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'; }
+probe="$home/probe.wav"
+for _ in $(seq 60); do
+  timeout -s KILL 10 jack_rec -f "$probe" -d 0.5 "${outPorts[@]}" > /dev/null 2>&1 || true
+  [[ -s $probe ]] && awk -v p="$(peakOf "$probe")" 'BEGIN { exit !(p > 0.05) }' && break
+done
 take="$out/standalone_jack.wav"
 rm -f "$take"
 timeout -s KILL 30 jack_rec -f "$take" -d 2 "${outPorts[@]}" > /dev/null 2>&1 || fail "jack_rec failed"
 [[ -s $take ]] || fail "nothing recorded"
 
 # Four beats of a 0.9 metronome: the output must carry them (not silence), compressed below the input.
-peak=$(sox "$take" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
+peak=$(peakOf "$take")
 echo "recorded peak: $peak"
 awk -v p="$peak" 'BEGIN { exit !(p > 0.05 && p < 0.9) }' || fail "peak $peak: expected compressed audio, not silence"
 

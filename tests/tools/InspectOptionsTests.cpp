@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 struct Run
@@ -46,5 +48,44 @@ TEST (InspectOptions, HelpAndVersionAreOptionsNotBundles)
     const auto bundle = runInspect ({ "--", "--version" });
     EXPECT_EQ (bundle.exitCode, 1);
     EXPECT_TRUE (bundle.output.contains ("cannot load")) << bundle.output;
+}
+// A FIFO in place of a file the loader reads would block it for good: only regular files load.
+TEST (InspectOptions, BundlesHoldingAFifoAreRefused)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const juce::File vst3 (VANTREL_VST3_PATH), lv2 (VANTREL_LV2_PATH);
+    const auto vst3Binary = vst3.getChildFile ("Contents/x86_64-linux/VantrelTR8140.so");
+    ASSERT_TRUE (vst3Binary.existsAsFile());
+    const auto lv2Binary = lv2.findChildFiles (juce::File::findFiles, false, "*.so");
+    ASSERT_EQ (lv2Binary.size(), 1);
+
+    const struct
+    {
+        juce::File bundle;
+        juce::String fifo; // inside the bundle
+    } cases[] = {
+        { vst3, vst3Binary.getRelativePathFrom (vst3) },
+        { lv2, "manifest.ttl" },
+        { lv2, lv2Binary[0].getFileName() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fifo);
+        const auto copy = folder.getFile().getChildFile (c.bundle.getFileName());
+        ASSERT_TRUE (c.bundle.copyDirectoryTo (copy));
+        // The copy loads as it is.
+        EXPECT_EQ (runInspect ({ copy.getFullPathName() }).exitCode, 0);
+
+        const auto fifo = copy.getChildFile (c.fifo);
+        ASSERT_TRUE (fifo.deleteFile());
+        ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+        const auto run = runInspect ({ copy.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.output,
+                   "vantrel-inspect: cannot load " + copy.getFullPathName() + ": '" + fifo.getFullPathName()
+                       + "' is a FIFO, not a regular file\n");
+        ASSERT_TRUE (copy.deleteRecursively());
+    }
 }
 } // namespace

@@ -2,8 +2,9 @@
 #include "processor/FactoryPrograms.h"
 #include "processor/PresetFolder.h"
 #include "processor/PluginProcessor.h"
-#include "testsupport/MusicLikeSignal.h"
+#include "tests/badinput/NestedMarkup.h"
 #include "tests/tools/RenderCommand.h"
+#include "testsupport/MusicLikeSignal.h"
 #include "tools/render/RenderJob.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -169,7 +170,7 @@ TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)
 
     const std::pair<juce::String, const char*> cases[] = {
         { folder.getChildFile ("Missing.vtrp").getFullPathName(), "Missing.vtrp': no such file" },
-        { folder.getChildFile ("Folder.vtrp").getFullPathName(), "Folder.vtrp': no such file" },
+        { folder.getChildFile ("Folder.vtrp").getFullPathName(), "Folder.vtrp': it is a folder, not a file" },
         { textFile.getFullPathName(), "Text.vtrp': not a Vantrel TR8140 preset" },
         { empty.getFullPathName(), "Empty.vtrp': not a Vantrel TR8140 preset" },
         { foreign.getFullPathName(), "Foreign.vtrp' belongs to another product" },
@@ -189,5 +190,29 @@ TEST_F (RenderPresetTest, UnusablePresetsAreOneLineErrorsAndWriteNothing)
     EXPECT_EQ (missingValue.exitCode, 2);
     EXPECT_TRUE (missingValue.output.contains ("--preset needs a preset name or file")) << missingValue.output;
     EXPECT_TRUE (runRenderCommand ({ "--help" }).output.contains ("--preset NAME|FILE"));
+}
+// A preset nested past the XML parser's stack (from 30,000 levels it overflowed the renderer's) is
+// refused in every form the parser accepts; the same document nested as deep as a preset may be loads.
+TEST_F (RenderPresetTest, DeeplyNestedPresetsAreRefused)
+{
+    const std::string level = "<Value property=\"level\" type=\"number\">0.25000</Value>";
+    const auto preset = folder.getChildFile ("Deep.vtrp");
+    for (const auto& opening : NestedMarkup::openings)
+    {
+        SCOPED_TRACE (opening.description);
+        const auto shallow = NestedMarkup::nestedPatch (opening, 30, level);
+        ASSERT_TRUE (preset.replaceWithData (shallow.data(), shallow.size()));
+        const auto loaded = runRenderCommand ({ "--preset", preset.getFullPathName(), input.getFullPathName(), output.getFullPathName() });
+        EXPECT_EQ (loaded.exitCode, 0) << loaded.output;
+        ASSERT_TRUE (output.deleteFile());
+
+        const auto deep
+            = NestedMarkup::nestedPatch (opening, NestedMarkup::countFitting (opening, (size_t)PresetFile::maxFileBytes), level);
+        ASSERT_TRUE (preset.replaceWithData (deep.data(), deep.size()));
+        const auto refused = runRenderCommand ({ "--preset", preset.getFullPathName(), input.getFullPathName(), output.getFullPathName() });
+        EXPECT_EQ (refused.exitCode, 1) << refused.output;
+        EXPECT_EQ (refused.output, "vantrel-render: cannot read preset '" + preset.getFullPathName() + "': not a Vantrel TR8140 preset\n");
+        EXPECT_FALSE (output.exists());
+    }
 }
 } // namespace

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -194,6 +196,108 @@ TEST_F (RenderSafety, ALinkToARegularFileIsFollowedAndKept)
     ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &status), 0);
     EXPECT_EQ (status.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
     EXPECT_EQ (namesInFolder(), "in.wav latest.wav take.wav");
+}
+
+// "..", after a symbolic link to a folder, leads to the parent of the link's target, as the kernel
+// resolves it: never to the folder holding the link, which is what folding the text would give.
+TEST_F (RenderSafety, PathsThroughLinksMeanWhatTheKernelMakesOfThem)
+{
+    // work/dlink -> sub/deep, so work/dlink/.. is work/sub and work/dlink/../.. is work; folded as
+    // text, they would be work and the test folder, which holds an in.wav of its own.
+    const auto outsideOriginal = input.loadFileAsString();
+    const auto work = folder.getChildFile ("work");
+    const auto sub = work.getChildFile ("sub");
+    ASSERT_TRUE (sub.getChildFile ("deep").createDirectory());
+    ASSERT_EQ (::symlink ("sub/deep", work.getChildFile ("dlink").getFullPathName().toRawUTF8()), 0);
+    const auto workInput = work.getChildFile ("in.wav");
+    ASSERT_TRUE (input.copyFileTo (workInput));
+    ASSERT_TRUE (input.copyFileTo (sub.getChildFile ("sub-in.wav")));
+    const auto original = workInput.loadFileAsString();
+    const auto preset = work.getChildFile ("p.vtrp");
+    ASSERT_TRUE (preset.replaceWithText ("<moviraPatch/>"));
+    for (const auto* name : { "keep.wav", "demo.wav", "plot.png" })
+        ASSERT_TRUE (work.getChildFile (name).replaceWithText ("beside the link"));
+
+    const auto through = work.getFullPathName() + "/dlink/../";
+    struct Written
+    {
+        juce::StringArray arguments;
+        const char* name;
+    };
+    const Written written[] = {
+        { { workInput.getFullPathName(), through + "keep.wav" }, "keep.wav" },
+        { { through + "sub-in.wav", through + "from-sub.wav" }, "from-sub.wav" },
+        { { "--demo", through + "demo.wav" }, "demo.wav" },
+        { { "--type", "fet", "--plot", through + "plot.png" }, "plot.png" },
+    };
+    for (const auto& c : written)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        const auto run = runRenderCommand (c.arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_GT (sub.getChildFile (c.name).getSize(), 100) << "written into the link target's parent";
+    }
+    for (const auto* name : { "keep.wav", "demo.wav", "plot.png" })
+        EXPECT_EQ (work.getChildFile (name).loadFileAsString(), "beside the link") << name;
+    EXPECT_FALSE (work.getChildFile ("from-sub.wav").exists());
+
+    // Two levels up from the link is work itself: these name the inputs, which stay untouched.
+    const auto up = work.getFullPathName() + "/dlink/../../";
+    const juce::StringArray refused[] = {
+        { workInput.getFullPathName(), up + "in.wav" },
+        { "--preset", preset.getFullPathName(), workInput.getFullPathName(), up + "p.vtrp" },
+        { "--preset", preset.getFullPathName(), "--demo", up + "p.vtrp" },
+        { "--preset", preset.getFullPathName(), "--plot", up + "p.vtrp" },
+    };
+    for (const auto& arguments : refused)
+    {
+        SCOPED_TRACE (arguments.joinIntoString (" "));
+        expectOneLineFailure (runRenderCommand (arguments), "it is the same file as the input");
+    }
+    EXPECT_EQ (workInput.loadFileAsString(), original);
+    EXPECT_EQ (preset.loadFileAsString(), "<moviraPatch/>");
+    EXPECT_EQ (namesInFolder(), "in.wav work") << "nothing written beside the folder named";
+    EXPECT_EQ (input.loadFileAsString(), outsideOriginal);
+}
+
+// A file size limit fails the writes midway, as a full disk does: the one line names the
+// reason, the old output stays and no temporary file is left.
+TEST_F (RenderSafety, AFailedWriteSaysWhyAndLeavesTheOldOutput)
+{
+    const auto longInput = writeWav ("long.wav", 2, 3 * 44100);
+    const auto output = folder.getChildFile ("out.wav");
+    const auto before = namesInFolder() + " out.wav";
+    const struct
+    {
+        juce::StringArray arguments;
+        const char* message;
+    } cases[] = {
+        { { longInput.getFullPathName(), output.getFullPathName() }, "cannot write output '" },
+        { { "--demo", output.getFullPathName() }, "cannot write demo '" },
+        { { "--type", "vca", "--plot", output.getFullPathName() }, "cannot write picture '" },
+    };
+    // The limit and an ignored SIGXFSZ pass to the child; then a write past the limit fails with EFBIG.
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit previousLimit {};
+    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &previousLimit), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        ASSERT_TRUE (output.replaceWithText ("previous take"));
+        const rlimit limit { 16 * 1024, previousLimit.rlim_max };
+        ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limit), 0);
+        const auto run = runRenderCommand (c.arguments);
+        ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &previousLimit), 0);
+        EXPECT_EQ (run.exitCode, 1);
+        // A plot prints its timings on stdout as well; the failure is one line of its own.
+        const auto line = "vantrel-render: " + juce::String (c.message) + output.getFullPathName()
+            + "': " + juce::String (std::strerror (EFBIG)) + "\n";
+        EXPECT_TRUE (run.output.contains (line)) << run.output;
+        EXPECT_EQ (run.output.indexOf ("vantrel-render: "), run.output.lastIndexOf ("vantrel-render: ")) << run.output;
+        EXPECT_EQ (output.loadFileAsString(), "previous take");
+        EXPECT_EQ (namesInFolder(), before);
+    }
+    std::signal (SIGXFSZ, previousHandler);
 }
 
 // Rewrites the size field of a WAV file's data chunk.

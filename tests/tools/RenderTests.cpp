@@ -219,8 +219,8 @@ TEST (RenderOptions, HelpVersionAndValues)
     // "--" ends the options: what follows are file names, dashes and all.
     const auto dashed = RenderJob::parseArguments ({ "--level", "3", "--", "-in.wav", "--help" });
     ASSERT_EQ (dashed.action, RenderJob::Parsed::Action::render) << dashed.error;
-    EXPECT_EQ (dashed.options.input.getFileName(), "-in.wav");
-    EXPECT_EQ (dashed.options.output.getFileName(), "--help");
+    EXPECT_EQ (dashed.options.input, "-in.wav");
+    EXPECT_EQ (dashed.options.output, "--help");
     EXPECT_EQ (dashed.options.level, 0.3f);
 
     // Knobs as the pedal shows them, types and switches in any case.
@@ -234,7 +234,7 @@ TEST (RenderOptions, HelpVersionAndValues)
     EXPECT_TRUE (parsed.options.link);
     EXPECT_TRUE (parsed.options.bypass);
     EXPECT_EQ (parsed.options.blockSize, 64);
-    EXPECT_EQ (parsed.options.input.getFileName(), "a.wav");
+    EXPECT_EQ (parsed.options.input, "a.wav");
 
     const auto defaults = RenderJob::parseArguments ({ "a.wav", "b.wav" });
     EXPECT_EQ (defaults.options.type, ParameterTable::defaultValue (ParameterTable::compressorType));

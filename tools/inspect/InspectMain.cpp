@@ -1,5 +1,6 @@
 // Loads a built VST3 or LV2 bundle through JUCE's hosting code and prints what a host sees.
 #include "tools/hosting/PluginHosting.h"
+#include "tools/inspect/BundleFiles.h"
 
 #include <iostream>
 
@@ -75,8 +76,8 @@ int main (int argc, char** argv)
     for (const auto& path : bundles)
     {
         const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (path));
-        juce::String error;
-        auto plugin = PluginHosting::load (formats, bundle, 48000.0, 512, error);
+        auto error = BundleFiles::problemWith (bundle);
+        auto plugin = error.isEmpty() ? PluginHosting::load (formats, bundle, 48000.0, 512, error) : nullptr;
         if (plugin == nullptr)
         {
             std::cerr << "vantrel-inspect: cannot load " << bundle.getFullPathName() << ": " << error << std::endl;

@@ -6,7 +6,8 @@
 
 // An input audio file (WAV or AIFF) opened for rendering, with the length the file really holds:
 // a header may claim more than the file contains (cut short, or a data size of 0xFFFFFFFF), and
-// JUCE's readers pad what is missing with silence.
+// JUCE's readers pad what is missing with silence. Only mono and stereo at a rate the processor
+// supports are opened; anything else is refused with its reason.
 namespace AudioInput
 {
 struct Opened
@@ -17,5 +18,6 @@ struct Opened
     juce::String error; // one line when the file cannot be used
 };
 
-Opened open (const juce::File& file);
+// `path` as the user gave it; the kernel resolves it, links and ".." included.
+Opened open (const juce::String& path);
 } // namespace AudioInput

@@ -4,6 +4,7 @@
 #include "tools/render/RenderJob.h"
 #include "tools/render/SoundMeasure.h"
 #include "tools/render/SoundPlot.h"
+#include "tools/render/WavOutput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -15,17 +16,13 @@ juce::String writeDemo (const Options& options, Report* report)
 {
     constexpr double rate = 48000.0;
     const auto audio = DemoPhrase::generate (rate);
-    const auto failed = "cannot write demo '" + options.output.getFullPathName() + "'";
-
-    SafeOutput::PendingFile pending (options.output.getFullPathName().toStdString(), filesRead (options), "demo");
+    SafeOutput::PendingFile pending (options.output.toStdString(), filesRead (options), "demo");
     if (!pending.error().empty())
         return pending.error();
     {
-        auto writer = createFloatWavWriter (juce::File (pending.temporaryPath()), rate, 2);
-        if (writer == nullptr)
-            return failed;
-        if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()) || !writer->flush())
-            return failed;
+        WavOutput wav (juce::File (pending.temporaryPath()), rate, 2);
+        if (!wav.write (audio, audio.getNumSamples()) || !wav.finish())
+            return "cannot write demo '" + options.output + "': " + wav.failure();
     }
     if (const auto error = pending.commit(); !error.empty())
         return error;
@@ -42,8 +39,7 @@ juce::String writeDemo (const Options& options, Report* report)
 juce::String writePlot (const Options& options, Report* report)
 {
     // Refused before the measuring, which takes a while.
-    if (const auto refusal = SafeOutput::check (options.output.getFullPathName().toStdString(), filesRead (options), "picture");
-        !refusal.empty())
+    if (const auto refusal = SafeOutput::check (options.output.toStdString(), filesRead (options), "picture"); !refusal.empty())
         return refusal;
     // The processor resolves preset and options into the six values, as it would for a render.
     VantrelTR8140AudioProcessor processor;

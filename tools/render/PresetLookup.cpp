@@ -4,6 +4,7 @@
 #include "tools/render/EditDistance.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace PresetLookup
@@ -19,15 +20,17 @@ juce::String menuName (const juce::String& relativePath)
 juce::String lastPart (const juce::String& name) { return name.fromLastOccurrenceOf ("/", false, false); }
 } // namespace
 
-Found find (const juce::String& named, const juce::File& workingDirectory, const juce::File& presetFolder)
+Found find (const juce::String& named, const juce::File& presetFolder)
 {
     Found found;
     // Something there, or written as a path from a folder, is taken as the file it names, so that
     // reading it says what is wrong with it.
-    const auto asFile = workingDirectory.getChildFile (named);
-    if (asFile.exists() || juce::File::isAbsolutePath (named) || named.startsWith ("./") || named.startsWith ("../"))
+    // (Existence as the kernel resolves the path from the working folder, links and ".." alike.)
+    std::error_code error;
+    if (std::filesystem::exists (named.toStdString(), error) || juce::File::isAbsolutePath (named) || named.startsWith ("./")
+        || named.startsWith ("../"))
     {
-        found.file = asFile;
+        found.path = named;
         return found;
     }
 
@@ -58,9 +61,10 @@ Found find (const juce::String& named, const juce::File& workingDirectory, const
 
     if (matches.size() == 1)
     {
-        found.file = matches[0]->file;
         if (matches[0]->factoryIndex >= 0)
             found.factoryIndex = matches[0]->factoryIndex;
+        else
+            found.path = matches[0]->file.getFullPathName();
         return found;
     }
     if (matches.size() > 1)

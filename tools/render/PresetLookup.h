@@ -11,10 +11,10 @@ namespace PresetLookup
 {
 struct Found
 {
-    juce::File file;                // a preset file, when one was found
+    juce::String path;              // a preset file, when one was found: as given, or in the folder
     std::optional<int> factoryIndex; // else the factory sound's index in FactoryPrograms::entries()
     juce::String error;             // else why not, with the nearest name when there is one
 };
 
-Found find (const juce::String& named, const juce::File& workingDirectory, const juce::File& presetFolder);
+Found find (const juce::String& named, const juce::File& presetFolder);
 } // namespace PresetLookup

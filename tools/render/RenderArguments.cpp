@@ -80,8 +80,8 @@ juce::String unknownOption (const juce::String& option)
 juce::String usage()
 {
     return "usage: vantrel-render [options] [--] IN OUT\n"
-           "Runs IN (WAV or AIFF, mono or stereo) through the Vantrel TR8140 and writes OUT as 32-bit float WAV,\n"
-           "then prints OUT, its length and its peak.\n"
+           "Runs IN (WAV or AIFF, mono or stereo, 8 to 384 kHz) through the Vantrel TR8140 and writes OUT as\n"
+           "32-bit float WAV, then prints OUT, its length and its peak.\n"
            "  --type VCA|FET|Opto   compressor circuit, in any case (default VCA)\n"
            "  --compressor X        compression amount as the knob shows it, 0 to 10 (default 2)\n"
            "  --release X           release time, 0 to 10 (default 5)\n"
@@ -169,7 +169,7 @@ Parsed parseArguments (const juce::StringArray& arguments)
             if (parsed.action != Parsed::Action::error)
                 return failure ("--demo and --plot cannot be combined");
             parsed.action = argument == "--demo" ? Parsed::Action::demo : Parsed::Action::plot;
-            parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (*text);
+            parsed.options.output = *text;
             continue;
         }
         if (argument == "--preset")
@@ -177,10 +177,10 @@ Parsed parseArguments (const juce::StringArray& arguments)
             const auto text = takeValue();
             if (!text || text->isEmpty())
                 return failure ("--preset needs a preset name or file");
-            const auto found = PresetLookup::find (*text, juce::File::getCurrentWorkingDirectory(), PresetFolder::presetFolder());
+            const auto found = PresetLookup::find (*text, PresetFolder::presetFolder());
             if (found.error.isNotEmpty())
                 return failure (found.error);
-            parsed.options.preset = found.file;
+            parsed.options.preset = found.path;
             parsed.options.factoryPreset = found.factoryIndex;
             continue;
         }
@@ -241,8 +241,8 @@ Parsed parseArguments (const juce::StringArray& arguments)
     }
     if (files.size() != 2)
         return failure (files.size() < 2 ? "needs an input and an output file" : "too many file names");
-    parsed.options.input = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
-    parsed.options.output = juce::File::getCurrentWorkingDirectory().getChildFile (files[1]);
+    parsed.options.input = files[0];
+    parsed.options.output = files[1];
     parsed.action = Parsed::Action::render;
     return parsed;
 }

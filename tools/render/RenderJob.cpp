@@ -4,8 +4,10 @@
 #include "processor/FactoryPrograms.h"
 #include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
+#include "tools/common/InputPath.h"
 #include "tools/common/SafeOutput.h"
 #include "tools/render/AudioInput.h"
+#include "tools/render/WavOutput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -34,11 +36,12 @@ float valueFor (const Options& options, int index)
 
 juce::String applyPreset (VantrelTR8140AudioProcessor& processor, const Options& options, juce::StringArray* warnings)
 {
-    const auto name = "preset '" + options.preset.getFullPathName() + "'";
-    if (!options.preset.existsAsFile())
-        return "cannot read " + name + ": no such file";
+    const auto name = "preset '" + options.preset + "'";
+    const auto resolved = InputPath::resolve (options.preset.toStdString());
+    if (!resolved.problem.empty())
+        return "cannot read " + name + ": " + resolved.problem;
 
-    switch (processor.loadPatch (PresetFile::read (options.preset), true))
+    switch (processor.loadPatch (PresetFile::read (juce::File (resolved.path)), true))
     {
         case PatchLoadResult::NotAPatch:
             return "cannot read " + name + ": not a Vantrel TR8140 preset";
@@ -78,15 +81,15 @@ juce::String applyValues (VantrelTR8140AudioProcessor& processor, const Options&
             if (! options.given[(size_t) i])
                 processor.setParameter (i, values[i]);
     }
-    return options.preset != juce::File() ? applyPreset (processor, options, warnings) : juce::String();
+    return options.preset.isNotEmpty() ? applyPreset (processor, options, warnings) : juce::String();
 }
 
 std::vector<std::string> filesRead (const Options& options)
 {
     std::vector<std::string> inputs;
-    for (const auto& file : { options.input, options.preset })
-        if (file != juce::File())
-            inputs.push_back (file.getFullPathName().toStdString());
+    for (const auto& path : { options.input, options.preset })
+        if (path.isNotEmpty())
+            inputs.push_back (path.toStdString());
     return inputs;
 }
 
@@ -95,7 +98,7 @@ juce::String render (const Options& options, const Progress& progress, Report* r
     Report unused;
     auto& done = report != nullptr ? *report : unused;
     const auto inputs = filesRead (options);
-    const auto outputPath = options.output.getFullPathName().toStdString();
+    const auto outputPath = options.output.toStdString();
 
     // Refused outputs are named before any work is done.
     if (const auto refusal = SafeOutput::check (outputPath, inputs); !refusal.empty())
@@ -105,12 +108,8 @@ juce::String render (const Options& options, const Progress& progress, Report* r
     if (input.error.isNotEmpty())
         return input.error;
     auto& reader = *input.reader;
-    const auto inputName = "input '" + options.input.getFullPathName() + "'";
+    const auto inputName = "input '" + options.input + "'";
     const int channels = (int)reader.numChannels;
-    if (channels < 1 || channels > 2)
-        return inputName + " has " + juce::String (channels) + " channels; only mono and stereo are supported";
-    if (reader.sampleRate <= 0.0)
-        return inputName + " has no sample rate";
     if (input.length < input.claimedLength)
         done.warnings.add (inputName + ": the header claims " + juce::String (input.claimedLength) + " sample frames but the file holds "
                            + juce::String (input.length) + "; rendering those");
@@ -125,10 +124,10 @@ juce::String render (const Options& options, const Progress& progress, Report* r
     SafeOutput::PendingFile pending (outputPath, inputs);
     if (!pending.error().empty())
         return pending.error();
-    const auto cannotWrite = "cannot write output '" + options.output.getFullPathName() + "'";
-    auto writer = createFloatWavWriter (juce::File (pending.temporaryPath()), reader.sampleRate, channels);
-    if (writer == nullptr)
-        return cannotWrite;
+    WavOutput wav (juce::File (pending.temporaryPath()), reader.sampleRate, channels);
+    const auto cannotWrite = [&wav, &options] { return "cannot write output '" + options.output + "': " + wav.failure(); };
+    if (!wav.openedOk())
+        return cannotWrite();
 
     processor.setRateAndBufferSizeDetails (reader.sampleRate, options.blockSize);
     processor.prepareToPlay (reader.sampleRate, options.blockSize);
@@ -145,16 +144,15 @@ juce::String render (const Options& options, const Progress& progress, Report* r
             return "cannot read " + inputName + " at sample " + juce::String (position);
         processor.processBlock (buffer, midi);
         peak = std::max (peak, peakOf (buffer, n));
-        if (!writer->writeFromAudioSampleBuffer (buffer, 0, n))
-            return cannotWrite;
+        if (!wav.write (buffer, n))
+            return cannotWrite();
         if (progress)
             progress (position + n, total, reader.sampleRate);
     }
     processor.releaseResources();
 
-    if (!writer->flush())
-        return cannotWrite;
-    writer.reset();
+    if (!wav.finish())
+        return cannotWrite();
     if (const auto error = pending.commit(); !error.empty())
         return error;
 
@@ -168,20 +166,10 @@ juce::String summaryLine (const Report& report)
 {
     const auto peakText = report.peak > 0.0f ? juce::String (juce::Decibels::gainToDecibels (report.peak, -1000.0f), 1) + " dBFS"
                                              : juce::String ("-inf dBFS");
-    auto line = "wrote " + report.output.getFullPathName() + ": " + juce::String (report.seconds, 2) + " s, peak " + peakText;
+    auto line = "wrote " + report.output + ": " + juce::String (report.seconds, 2) + " s, peak " + peakText;
     if (report.peak > 1.0f)
         line << " (warning: above 0 dBFS; it clips when converted to a fixed-point format)";
     return line;
 }
 
-std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (const juce::File& file, double rate, int channels)
-{
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    if (!stream->openedOk())
-        return {};
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), rate, (unsigned int)channels, 32, {}, 0));
-    if (writer != nullptr)
-        stream.release();
-    return writer;
-}
 } // namespace RenderJob

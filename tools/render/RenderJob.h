@@ -9,10 +9,6 @@
 #include <vector>
 
 class VantrelTR8140AudioProcessor;
-namespace juce
-{
-class AudioFormatWriter;
-}
 
 // Offline rendering through the plug-in's processor: what vantrel-render parses and runs.
 // Besides rendering a file it writes the built-in demo phrase (--demo) and a picture of the
@@ -21,7 +17,9 @@ namespace RenderJob
 {
 struct Options
 {
-    juce::File input, output; // --demo and --plot write to output and read no input
+    // Paths as given: the kernel resolves them when they are read or written, so "link/.." means
+    // the link target's parent, as in a shell.
+    juce::String input, output; // --demo and --plot write to output and read no input
     // Normalised values, as the host parameters take them.
     float type = 0.0f;
     float compressor = 0.2f;
@@ -30,9 +28,10 @@ struct Options
     bool link = false;
     bool bypass = false;
     int blockSize = 512;
-    // A .vtrp preset applied first, or a factory sound by its index in FactoryPrograms::entries()
-    // when the preset folder does not hold it; values also given as options win over either.
-    juce::File preset;
+    // A .vtrp preset applied first (its path as given), or a factory sound by its index in
+    // FactoryPrograms::entries() when the preset folder does not hold it; values also given as
+    // options win over either.
+    juce::String preset;
     std::optional<int> factoryPreset;
     std::array<bool, 6> given {}; // by parameter index: set on the command line
 };
@@ -73,7 +72,7 @@ using Progress = std::function<void (juce::int64 done, juce::int64 total, double
 struct Report
 {
     juce::StringArray warnings; // one line each: a lying input header, a preset from a newer version
-    juce::File output;
+    juce::String output;
     double seconds = 0.0;
     float peak = 0.0f; // largest magnitude written, 1.0 being full scale
 };
@@ -91,7 +90,4 @@ juce::String writeDemo (const Options& options, Report* report = nullptr);
 
 // The picture for the values the options give: every type, or only the one --type names.
 juce::String writePlot (const Options& options, Report* report = nullptr);
-
-// A 32-bit float WAV writer on the file, or nothing when the file cannot be written.
-std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (const juce::File& file, double rate, int channels);
 } // namespace RenderJob

@@ -297,11 +297,11 @@ juce::Image draw (const std::vector<SoundMeasure::TypeResponse>& responses, cons
     return image;
 }
 
-juce::String writePng (const juce::Image& image, const juce::File& file, const std::vector<std::string>& inputs)
+juce::String writePng (const juce::Image& image, const juce::String& path, const std::vector<std::string>& inputs)
 {
     juce::MemoryOutputStream png;
     if (!juce::PNGImageFormat().writeImageToStream (image, png))
-        return "cannot write picture '" + file.getFullPathName() + "': the image could not be encoded";
-    return SafeOutput::writeFile (file.getFullPathName().toStdString(), png.getData(), png.getDataSize(), inputs, "picture");
+        return "cannot write picture '" + path + "': the image could not be encoded";
+    return SafeOutput::writeFile (path.toStdString(), png.getData(), png.getDataSize(), inputs, "picture");
 }
 } // namespace SoundPlot

@@ -23,5 +23,6 @@ juce::String timingText (const SoundMeasure::StepResponse& step);
 
 // Empty on success, else one line naming the problem. The file appears complete or not at all.
 // The file is replaced only when it is a regular file other than the inputs.
-juce::String writePng (const juce::Image& image, const juce::File& file, const std::vector<std::string>& inputs = {});
+// `path` as given: the kernel resolves it.
+juce::String writePng (const juce::Image& image, const juce::String& path, const std::vector<std::string>& inputs = {});
 } // namespace SoundPlot
