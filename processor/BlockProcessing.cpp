@@ -1,6 +1,7 @@
 #include "dsp/ModuleModel.h"
 #include "dsp/RampLength.h"
 #include "processor/PluginProcessor.h"
+#include "processor/SampleRateRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,16 @@ ModuleModel* VantrelTR8140AudioProcessor::getModel (int modelIndex) const
 
 void VantrelTR8140AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // At a rate the circuits are not built for (0, negative, NaN, a few hertz, gigahertz) their filters
+    // and solver bounds lose their meaning and the warm-up's length grows with the rate: the models are
+    // left as they are and the audio passes unchanged.
+    passThrough = !SampleRateRange::supports (sampleRate);
+    if (passThrough)
+    {
+        prepared.store (true);
+        return;
+    }
+
     rampLength = (short)rampLengthForRate ((float)sampleRate);
     rampPosition = rampLength;
 
@@ -170,7 +181,7 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     if (!stereoIn && stereoOut && n > 0)
         std::copy (left, left + n, right);
 
-    if (silenceIfNotFinite (buffer))
+    if (silenceIfNotFinite (buffer) || passThrough)
         return;
 
     pollTypeSwitch (n);

@@ -152,6 +152,7 @@ private:
     float lastLevel = 0.0f;
     bool lastLink = false;
     std::atomic<bool> prepared { false };
+    bool passThrough = false; // prepared at a rate outside SampleRateRange
     int workLength = 0;
     juce::uint32 seenTypeChangeCount = 0;
     int samplesUntilTypeSwitch = -1; // -1: no change waiting
