@@ -128,6 +128,15 @@ void VantrelTR8140AudioProcessor::switchType()
     if (type == targetType)
         return;
 
+    if (crossfading && type == activeType)
+    {
+        // Back to the model still playing: the fade runs back from where it stands, at the same pace,
+        // and neither model, both being heard, is reset.
+        std::swap (activeType, targetType);
+        fadeGain = 1.0f - fadeGain;
+        return;
+    }
+
     // The incoming model has had every setParameter all along: it starts from current settings.
     targetType = type;
     fadeGain = 1.0f;
@@ -138,9 +147,11 @@ void VantrelTR8140AudioProcessor::switchType()
     crossfading = true;
 }
 
-void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, int selectedModel)
+void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, int selectedModel, int fadingModel)
 {
+    // Every model stores every value; the ones being heard also recompute and ramp.
     auto* selected = models[(size_t)selectedModel];
+    auto* fading = fadingModel != selectedModel ? models[(size_t)fadingModel] : nullptr;
 
     const bool link = values[ParameterTable::linkOn] > 0.0f;
     if (link != lastLink)
@@ -148,6 +159,8 @@ void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, 
         for (auto* model : models)
             model->setParameter (ModelSlot::link, link ? 1.0f : 0.0f);
         selected->parameterChanged (ModelSlot::link);
+        if (fading != nullptr)
+            fading->parameterChanged (ModelSlot::link);
         lastLink = link;
     }
 
@@ -158,6 +171,8 @@ void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, 
         for (int index = 0; index < (int)models.size(); ++index)
             models[(size_t)index]->setParameter (slotFor (index), value);
         selected->parameterChanged (slotFor (selectedModel));
+        if (fading != nullptr)
+            fading->parameterChanged (slotFor (fadingModel));
         last = value;
     };
     forward (values[ParameterTable::compressor], lastCompressor, ParameterTable::compressorSlot);
@@ -208,7 +223,7 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     const bool fading = crossfading;
     const int target = targetType;
     const int active = activeType;
-    forwardParameterChanges (values, target);
+    forwardParameterChanges (values, target, fading ? active : target);
 
     const float rampGoal = lastOn ? 1.0f : 0.0f;
     if (rampGoal != rampTarget)

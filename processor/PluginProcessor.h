@@ -122,7 +122,7 @@ private:
     void initialiseModels();
     void pollTypeSwitch (int numSamples);
     void switchType();
-    void forwardParameterChanges (const float* values, int selectedModel);
+    void forwardParameterChanges (const float* values, int selectedModel, int fadingModel);
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);
     void runModel (int modelIndex, float* left, float* right, int numSamples);
     bool silenceIfNotFinite (juce::AudioBuffer<float>& buffer);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace
@@ -143,5 +144,87 @@ TEST (TypeSwitch, EachChangeStartsTheDelayAgain)
     EXPECT_EQ (processor.getTargetType(), 0) << "2560 samples since the last change, but the switch waits for the next block";
     run (processor, Stereo (512), 512);
     EXPECT_EQ (processor.getTargetType(), 2);
+}
+// Back to the playing type while its fade out is under way (a loaded state, then another, 1024
+// samples apart): the fade turns round from where it stands. The model being heard is never reset,
+// so once the fade is back the output is that of a processor that never switched.
+TEST (TypeSwitch, ReturningToThePlayingTypeMidFadeTurnsTheFadeRoundAndRejoinsTheSteadySignal)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    const auto input = music (rate, 48000);
+    auto makeProcessor = [&] (float type)
+    {
+        auto processor = std::make_unique<VantrelTR8140AudioProcessor>();
+        processor->setParameter (ParameterTable::compressor, 0.8f);
+        setType (*processor, type);
+        processor->prepareToPlay (rate, block);
+        return processor;
+    };
+    auto steady = makeProcessor (vcaType);
+    auto switching = makeProcessor (vcaType);
+
+    const size_t switchAt = 8192, backAt = switchAt + 1024;
+    const auto expected = run (*steady, input, block);
+    // The FET as it enters, fresh at the first switch.
+    OS2Compressor fet;
+    prepareAsProcessor (fet, 1, (float)rate, 0.8f, ParameterTable::defaultValue (ParameterTable::release),
+                        ParameterTable::defaultValue (ParameterTable::level));
+    const auto fetOutput = runReference (fet, slice (input, switchAt, input.size()));
+    Stereo output;
+    for (auto [from, to] : { std::pair { (size_t)0, switchAt }, std::pair { switchAt, backAt }, std::pair { backAt, input.size() } })
+    {
+        if (from == switchAt)
+            setType (*switching, fetType);
+        if (from == backAt)
+            setType (*switching, vcaType);
+        const auto part = run (*switching, slice (input, from, to), block);
+        output.left.insert (output.left.end(), part.left.begin(), part.left.end());
+        output.right.insert (output.right.end(), part.right.begin(), part.right.end());
+    }
+
+    // Back as far as it had gone (1024 samples) and no further: the fade has ended by then.
+    EXPECT_FALSE (switching->isCrossfading());
+    EXPECT_EQ (switching->getActiveType(), 0);
+    const size_t rejoined = backAt + 1024;
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        if (i >= rejoined)
+        {
+            ASSERT_EQ (output.left[i], expected.left[i]) << i;
+            ASSERT_EQ (output.right[i], expected.right[i]) << i;
+        }
+        // A mix of the two types' outputs is never louder than the louder of them.
+        const bool fetHeard = i >= switchAt && i < rejoined;
+        const float leftBound = std::max (std::abs (expected.left[i]), fetHeard ? std::abs (fetOutput.left[i - switchAt]) : 0.0f);
+        const float rightBound = std::max (std::abs (expected.right[i]), fetHeard ? std::abs (fetOutput.right[i - switchAt]) : 0.0f);
+        ASSERT_LE (std::abs (output.left[i]), leftBound + 1e-4f) << i;
+        ASSERT_LE (std::abs (output.right[i]), rightBound + 1e-4f) << i;
+    }
+}
+
+// A loaded state switches with the next block; the flag that asks for it must be used up then, so
+// a type change made afterwards waits its 50 ms like any other.
+TEST (TypeSwitch, AChangeAfterALoadedStateStillWaitsFiftyMilliseconds)
+{
+    VantrelTR8140AudioProcessor source;
+    source.setParameter (ParameterTable::compressorType, fetType);
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+
+    VantrelTR8140AudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.setStateInformation (state.getData(), (int)state.getSize());
+    run (processor, Stereo (512), 512);
+    ASSERT_EQ (processor.getTargetType(), 1) << "the loaded type comes with the next block";
+
+    processor.setParameter (ParameterTable::compressorType, optoType);
+    int blocks = 0;
+    while (processor.getTargetType() != 2 && blocks < 100)
+    {
+        run (processor, Stereo (512), 512);
+        ++blocks;
+    }
+    EXPECT_EQ (blocks, 6) << "2400 samples run out with block 5; block 6 switches";
 }
 } // namespace
