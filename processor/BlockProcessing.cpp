@@ -78,6 +78,7 @@ void VantrelTR8140AudioProcessor::initialiseModels()
     fadeGain = 1.0f;
     fadeStep = 0.0f;
     activeType = targetType = type;
+    incomingType = -1;
 
     lastLink = currentValues[ParameterTable::linkOn].load() > 0.0f;
     lastCompressor = currentValues[ParameterTable::compressor].load();
@@ -118,8 +119,30 @@ void VantrelTR8140AudioProcessor::pollTypeSwitch (int numSamples)
     }
     else if (samplesUntilTypeSwitch > 0)
     {
+        settleIncomingModel (numSamples);
         samplesUntilTypeSwitch = std::max (0, samplesUntilTypeSwitch - numSamples);
     }
+}
+
+void VantrelTR8140AudioProcessor::settleIncomingModel (int numSamples)
+{
+    // A model being heard is never reset; the one the change asks for is prepared now and warms up
+    // in slices over the delay, each block taking its share of what is left, so the block that
+    // switches does not run a whole warm-up (thousands of detector solves) at once.
+    const int type = modelForType (currentValues[ParameterTable::compressorType].load());
+    if (type == activeType || type == targetType)
+        return;
+    auto* model = models[(size_t)type];
+    if (type != incomingType)
+    {
+        incomingType = type;
+        model->reset();
+        model->updateAllButSettling();
+        incomingWarmsUp = model->settle (0) > 0;
+    }
+    const auto stepsLeft = (long long)model->settle (0);
+    if (stepsLeft > 0)
+        model->settle ((int)((stepsLeft * numSamples + samplesUntilTypeSwitch - 1) / samplesUntilTypeSwitch));
 }
 
 void VantrelTR8140AudioProcessor::switchType()
@@ -142,8 +165,18 @@ void VantrelTR8140AudioProcessor::switchType()
     fadeGain = 1.0f;
     fadeStep = (0.0f - 1.0f) * (1.0f / (float)rampLength);
     auto* model = models[(size_t)type];
-    model->reset();
-    model->updateAll();
+    if (type == incomingType && incomingWarmsUp)
+    {
+        // Reset when the delay began and warmed up since: this takes settings changed in the
+        // meantime and finishes any warm-up left.
+        model->updateAll();
+    }
+    else
+    {
+        model->reset();
+        model->updateAll();
+    }
+    incomingType = -1;
     crossfading = true;
 }
 

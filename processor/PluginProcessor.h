@@ -121,6 +121,7 @@ private:
     // and by prepareToPlay/releaseResources while no block runs.
     void initialiseModels();
     void pollTypeSwitch (int numSamples);
+    void settleIncomingModel (int numSamples);
     void switchType();
     void forwardParameterChanges (const float* values, int selectedModel, int fadingModel);
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);
@@ -156,6 +157,8 @@ private:
     int workLength = 0;
     juce::uint32 seenTypeChangeCount = 0;
     int samplesUntilTypeSwitch = -1; // -1: no change waiting
+    int incomingType = -1; // the model made ready during the delay, -1: none
+    bool incomingWarmsUp = false; // and whether it has a warm-up to spread
     int typeSwitchDelaySamples = 2400;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelTR8140AudioProcessor)

@@ -203,6 +203,59 @@ TEST (TypeSwitch, ReturningToThePlayingTypeMidFadeTurnsTheFadeRoundAndRejoinsThe
     }
 }
 
+// The warm-up of an incoming model (the VCA's runs 3266 detector steps at 48 kHz) is spread over the
+// 50 ms before the switch: no block solves the detector more than twice as often as its own audio
+// needs, and the sound is that of the warm-up run whole in the block that switches.
+TEST (TypeSwitch, TheIncomingModelWarmsUpOverTheDelayInSlicesWithTheSameSound)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 64;
+    constexpr int blocks = 120;
+    const auto input = music (rate, block * blocks);
+    constexpr long long solvesOfABlock = 2 * block * 2; // oversampled steps, one solve per channel each
+
+    auto makeProcessor = [&]
+    {
+        auto processor = std::make_unique<VantrelTR8140AudioProcessor>();
+        setType (*processor, fetType);
+        processor->prepareToPlay (rate, block);
+        return processor;
+    };
+    auto vcaOf = [] (VantrelTR8140AudioProcessor& processor) -> BossCompressor&
+    { return dynamic_cast<BossCompressor&> (*processor.getModel (ParameterTable::vca)); };
+
+    auto spread = makeProcessor();
+    const int warmupsBefore = vcaOf (*spread).getWarmupsRun();
+    spread->setParameter (ParameterTable::compressorType, vcaType);
+    Stereo spreadOutput;
+    int switchBlock = -1;
+    long long mostSolves = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        const auto solvesBefore = vcaOf (*spread).getDetector().getSolverStats().solves;
+        const auto part = run (*spread, slice (input, (size_t)(b * block), (size_t)((b + 1) * block)), block);
+        mostSolves = std::max (mostSolves, vcaOf (*spread).getDetector().getSolverStats().solves - solvesBefore);
+        if (switchBlock < 0 && spread->getTargetType() == 0)
+            switchBlock = b;
+        spreadOutput.left.insert (spreadOutput.left.end(), part.left.begin(), part.left.end());
+    }
+    EXPECT_EQ (switchBlock, 38) << "still 50 ms of audio";
+    EXPECT_LE (mostSolves, 2 * solvesOfABlock);
+    EXPECT_EQ (vcaOf (*spread).getWarmupsRun(), warmupsBefore + 1) << "one whole warm-up";
+
+    // The same switch in the same block, its warm-up run there in one go.
+    auto whole = makeProcessor();
+    Stereo wholeOutput;
+    for (int b = 0; b < blocks; ++b)
+    {
+        if (b == switchBlock)
+            setType (*whole, vcaType);
+        const auto part = run (*whole, slice (input, (size_t)(b * block), (size_t)((b + 1) * block)), block);
+        wholeOutput.left.insert (wholeOutput.left.end(), part.left.begin(), part.left.end());
+    }
+    EXPECT_EQ (spreadOutput.left, wholeOutput.left);
+}
+
 // A loaded state switches with the next block; the flag that asks for it must be used up then, so
 // a type change made afterwards waits its 50 ms like any other.
 TEST (TypeSwitch, AChangeAfterALoadedStateStillWaitsFiftyMilliseconds)
