@@ -23,12 +23,18 @@ constexpr int iterations = 200;
 // the blocks that follow. Each block's time is the median over the iterations, so a block that is
 // dear every time shows and one the scheduler happened to interrupt does not; worst_block_us is the
 // dearest of those, median_block_us their median. The argument is the incoming model's index
-// (0 VCA, 1 FET, 2 Opto).
+// (0 VCA, 1 FET, 2 Opto); the second is 1 when the type comes with a loaded state (the host's
+// setStateInformation, which does not wait the 50 ms) instead of the knob.
 void worstCallbackAroundTypeSwitch (benchmark::State& state)
 {
     const int incoming = (int)state.range (0);
+    const bool loadedState = state.range (1) != 0;
     const float typeValues[] = { 0.0f, 0.5f, 1.0f };
     const float outgoingType = typeValues[incoming == 0 ? 1 : 0];
+    VantrelTR8140AudioProcessor stateSource;
+    stateSource.setParameter (ParameterTable::compressorType, typeValues[incoming]);
+    juce::MemoryBlock incomingState;
+    stateSource.getStateInformation (incomingState);
     const auto& source = input (false);
 
     VantrelTR8140AudioProcessor processor;
@@ -58,7 +64,10 @@ void worstCallbackAroundTypeSwitch (benchmark::State& state)
         processor.prepareToPlay (rate, blockSize);
         for (int b = 0; b < blocksBefore; ++b)
             play();
-        processor.setParameter (ParameterTable::compressorType, typeValues[incoming]);
+        if (loadedState)
+            processor.setStateInformation (incomingState.getData(), (int)incomingState.getSize());
+        else
+            processor.setParameter (ParameterTable::compressorType, typeValues[incoming]);
         for (auto& times : blockSeconds)
             times[iteration] = play();
         ++iteration;
@@ -77,4 +86,4 @@ void worstCallbackAroundTypeSwitch (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (worstCallbackAroundTypeSwitch)->Arg (0)->Arg (1)->Arg (2)->Iterations (iterations)->Unit (benchmark::kMillisecond);
+BENCHMARK (worstCallbackAroundTypeSwitch)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->Iterations (iterations)->Unit (benchmark::kMillisecond);

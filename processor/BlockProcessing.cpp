@@ -112,26 +112,33 @@ void VantrelTR8140AudioProcessor::pollTypeSwitch (int numSamples)
     if (typeSwitchNow.exchange (false))
         samplesUntilTypeSwitch = 0;
 
-    if (samplesUntilTypeSwitch == 0)
+    // The model the change asks for warms up in slices (the VCA's warm-up is thousands of detector
+    // solves), so no block runs it whole: while the delay runs, each block takes its share of what is
+    // left; once it has run out, or when a loaded state asks not to wait, each block runs twice its
+    // own oversampled steps of it, and the switch comes with the block that finishes it.
+    if (samplesUntilTypeSwitch > 0)
     {
+        if (auto* model = incomingModel())
+            if (const auto stepsLeft = (long long)model->settle (0); stepsLeft > 0)
+                model->settle ((int)((stepsLeft * numSamples + samplesUntilTypeSwitch - 1) / samplesUntilTypeSwitch));
+        samplesUntilTypeSwitch = std::max (0, samplesUntilTypeSwitch - numSamples);
+    }
+    else if (samplesUntilTypeSwitch == 0)
+    {
+        if (auto* model = incomingModel(); model != nullptr && model->settle (2 * numSamples) > 0)
+            return;
         samplesUntilTypeSwitch = -1;
         switchType();
     }
-    else if (samplesUntilTypeSwitch > 0)
-    {
-        settleIncomingModel (numSamples);
-        samplesUntilTypeSwitch = std::max (0, samplesUntilTypeSwitch - numSamples);
-    }
 }
 
-void VantrelTR8140AudioProcessor::settleIncomingModel (int numSamples)
+ModuleModel* VantrelTR8140AudioProcessor::incomingModel()
 {
-    // A model being heard is never reset; the one the change asks for is prepared now and warms up
-    // in slices over the delay, each block taking its share of what is left, so the block that
-    // switches does not run a whole warm-up (thousands of detector solves) at once.
+    // A model being heard is never reset; the one the type asks for is reset once, when it is first
+    // asked for, and left to warm up.
     const int type = modelForType (currentValues[ParameterTable::compressorType].load());
     if (type == activeType || type == targetType)
-        return;
+        return nullptr;
     auto* model = models[(size_t)type];
     if (type != incomingType)
     {
@@ -140,9 +147,7 @@ void VantrelTR8140AudioProcessor::settleIncomingModel (int numSamples)
         model->updateAllButSettling();
         incomingWarmsUp = model->settle (0) > 0;
     }
-    const auto stepsLeft = (long long)model->settle (0);
-    if (stepsLeft > 0)
-        model->settle ((int)((stepsLeft * numSamples + samplesUntilTypeSwitch - 1) / samplesUntilTypeSwitch));
+    return model;
 }
 
 void VantrelTR8140AudioProcessor::switchType()

@@ -65,8 +65,9 @@ public:
     bool isInputChannelStereoPair (int) const override { return true; }
     bool isOutputChannelStereoPair (int) const override { return true; }
 
-    // A type change normally takes effect 50 ms of audio after the last change of the type;
-    // a loaded state or preset applies its type at the next block instead.
+    // A type change normally takes effect 50 ms of audio after the last change of the type; a loaded
+    // state applies its type without that delay, at the next block, or for a model with a warm-up
+    // (the VCA) once that has run, a slice a block (26 blocks of 64 samples at 48 kHz).
     void switchTypeWithoutWaiting() { typeSwitchNow.store (true); }
 
     // For the editor and the preset code; all act on the current program.
@@ -121,7 +122,7 @@ private:
     // and by prepareToPlay/releaseResources while no block runs.
     void initialiseModels();
     void pollTypeSwitch (int numSamples);
-    void settleIncomingModel (int numSamples);
+    ModuleModel* incomingModel();
     void switchType();
     void forwardParameterChanges (const float* values, int selectedModel, int fadingModel);
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);

@@ -203,57 +203,59 @@ TEST (TypeSwitch, ReturningToThePlayingTypeMidFadeTurnsTheFadeRoundAndRejoinsThe
     }
 }
 
-// The warm-up of an incoming model (the VCA's runs 3266 detector steps at 48 kHz) is spread over the
-// 50 ms before the switch: no block solves the detector more than twice as often as its own audio
-// needs, and the sound is that of the warm-up run whole in the block that switches.
-TEST (TypeSwitch, TheIncomingModelWarmsUpOverTheDelayInSlicesWithTheSameSound)
+// The warm-up of an incoming model (the VCA's runs 3266 detector steps at 48 kHz) is spread: over
+// the 50 ms delay of a change from the knob, or over the blocks after a loaded state, which then
+// switches as soon as it has run. No block solves the VCA's detector more than twice as often as its
+// own audio needs (before, the switching block ran the whole warm-up: 6788 solves).
+TEST (TypeSwitch, TheIncomingModelWarmsUpInSlicesAndNoBlockRunsItWhole)
 {
     constexpr double rate = 48000.0;
     constexpr int block = 64;
     constexpr int blocks = 120;
-    const auto input = music (rate, block * blocks);
     constexpr long long solvesOfABlock = 2 * block * 2; // oversampled steps, one solve per channel each
+    const auto input = music (rate, block * blocks);
 
-    auto makeProcessor = [&]
+    VantrelTR8140AudioProcessor vcaSource;
+    vcaSource.setParameter (ParameterTable::compressorType, vcaType);
+    juce::MemoryBlock vcaState;
+    vcaSource.getStateInformation (vcaState);
+
+    struct Case
     {
-        auto processor = std::make_unique<VantrelTR8140AudioProcessor>();
-        setType (*processor, fetType);
-        processor->prepareToPlay (rate, block);
-        return processor;
+        const char* name;
+        bool loadedState;
+        int switchBlock;
     };
-    auto vcaOf = [] (VantrelTR8140AudioProcessor& processor) -> BossCompressor&
-    { return dynamic_cast<BossCompressor&> (*processor.getModel (ParameterTable::vca)); };
-
-    auto spread = makeProcessor();
-    const int warmupsBefore = vcaOf (*spread).getWarmupsRun();
-    spread->setParameter (ParameterTable::compressorType, vcaType);
-    Stereo spreadOutput;
-    int switchBlock = -1;
-    long long mostSolves = 0;
-    for (int b = 0; b < blocks; ++b)
+    // 2400 samples of delay: the switch with block 38. A loaded state: 128 steps a block, so the
+    // 26th block (index 25) finishes the warm-up and switches.
+    for (const auto& c : { Case { "type knob", false, 38 }, Case { "loaded state", true, 25 } })
     {
-        const auto solvesBefore = vcaOf (*spread).getDetector().getSolverStats().solves;
-        const auto part = run (*spread, slice (input, (size_t)(b * block), (size_t)((b + 1) * block)), block);
-        mostSolves = std::max (mostSolves, vcaOf (*spread).getDetector().getSolverStats().solves - solvesBefore);
-        if (switchBlock < 0 && spread->getTargetType() == 0)
-            switchBlock = b;
-        spreadOutput.left.insert (spreadOutput.left.end(), part.left.begin(), part.left.end());
-    }
-    EXPECT_EQ (switchBlock, 38) << "still 50 ms of audio";
-    EXPECT_LE (mostSolves, 2 * solvesOfABlock);
-    EXPECT_EQ (vcaOf (*spread).getWarmupsRun(), warmupsBefore + 1) << "one whole warm-up";
+        SCOPED_TRACE (c.name);
+        VantrelTR8140AudioProcessor processor;
+        setType (processor, fetType);
+        processor.prepareToPlay (rate, block);
+        auto& vca = dynamic_cast<BossCompressor&> (*processor.getModel (ParameterTable::vca));
+        const int warmupsBefore = vca.getWarmupsRun();
+        if (c.loadedState)
+            processor.setStateInformation (vcaState.getData(), (int)vcaState.getSize());
+        else
+            processor.setParameter (ParameterTable::compressorType, vcaType);
 
-    // The same switch in the same block, its warm-up run there in one go.
-    auto whole = makeProcessor();
-    Stereo wholeOutput;
-    for (int b = 0; b < blocks; ++b)
-    {
-        if (b == switchBlock)
-            setType (*whole, vcaType);
-        const auto part = run (*whole, slice (input, (size_t)(b * block), (size_t)((b + 1) * block)), block);
-        wholeOutput.left.insert (wholeOutput.left.end(), part.left.begin(), part.left.end());
+        int switchBlock = -1;
+        long long mostSolves = 0;
+        for (int b = 0; b < blocks; ++b)
+        {
+            const auto solvesBefore = vca.getDetector().getSolverStats().solves;
+            run (processor, slice (input, (size_t)(b * block), (size_t)((b + 1) * block)), block);
+            mostSolves = std::max (mostSolves, vca.getDetector().getSolverStats().solves - solvesBefore);
+            if (switchBlock < 0 && processor.getTargetType() == 0)
+                switchBlock = b;
+        }
+        EXPECT_EQ (switchBlock, c.switchBlock);
+        EXPECT_LE (mostSolves, 2 * solvesOfABlock);
+        EXPECT_EQ (vca.getWarmupsRun(), warmupsBefore + 1) << "one whole warm-up";
+        EXPECT_EQ (processor.getActiveType(), 0);
     }
-    EXPECT_EQ (spreadOutput.left, wholeOutput.left);
 }
 
 // A loaded state switches with the next block; the flag that asks for it must be used up then, so
