@@ -250,8 +250,7 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         lastOn = on;
         // No model resumes with signal state from before the bypass.
         if (on)
-            for (auto* model : models)
-                model->clearState();
+            clearModelStates();
     }
 
     // Off and ramped down: the input (already spread to both outputs and checked) passes as it is.
@@ -296,9 +295,16 @@ bool VantrelTR8140AudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& 
     // A NaN or infinity would otherwise stay in the filter and solver states for good; some
     // stages (tables, clamps) turn it into finite nonsense, so input is checked as well as output.
     buffer.clear();
+    clearModelStates();
+    return true;
+}
+
+void VantrelTR8140AudioProcessor::clearModelStates()
+{
     for (auto* model : models)
         model->clearState();
-    return true;
+    // A warm-up under way was thrown back to its starting snapshot: it starts over, whole.
+    incomingType = -1;
 }
 
 void VantrelTR8140AudioProcessor::runModel (int modelIndex, float* left, float* right, int numSamples)

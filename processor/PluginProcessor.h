@@ -128,6 +128,7 @@ private:
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);
     void runModel (int modelIndex, float* left, float* right, int numSamples);
     bool silenceIfNotFinite (juce::AudioBuffer<float>& buffer);
+    void clearModelStates();
 
     // The models live in the bank (processor/ModelBank.h); models lists them by model index
     // (ParameterTable::Model).
