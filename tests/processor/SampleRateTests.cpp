@@ -91,8 +91,10 @@ TEST (SampleRate, AnyRateAHostPassesGivesFiniteBoundedOutputAndOutsideTheRangeTh
                 continue;
             }
             ASSERT_TRUE (allFinite (output));
-            // The circuits clip at their rails: at full level no type comes near 4 times its input.
-            EXPECT_LT (outputPeak, inputPeak * 4.0f);
+            // The circuits clip at their rails. The loudest is the FET at full compression and level:
+            // 15 for this input (its 9 V rails times its output gain of 1.5, and the output coupling's
+            // overshoot), at every rate of the range.
+            EXPECT_LT (outputPeak, inputPeak * 5.0f);
             EXPECT_GT (peakOf (output.left), 0.01f) << "still processing, not silent";
         }
 }
