@@ -30,6 +30,13 @@ public:
     // Recomputes every derived value from all stored settings, jumping to targets.
     virtual void updateAll() = 0;
 
+    // A circuit that settles by running silence after a reset (a warm-up) does that in updateAll().
+    // A caller on a deadline calls updateAllButSettling() instead and then settle() once a block: each
+    // call runs up to maxSteps of the warm-up and returns how many steps are left; a later updateAll()
+    // completes whatever is left. Circuits with nothing to settle return 0.
+    virtual void updateAllButSettling() { updateAll(); }
+    virtual int settle (int /*maxSteps*/) { return 0; }
+
 protected:
     float* parameterValues = nullptr;
     int numParameters = 0;

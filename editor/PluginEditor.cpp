@@ -186,7 +186,8 @@ void VantrelTR8140AudioProcessorEditor::paint (juce::Graphics& g)
 void VantrelTR8140AudioProcessorEditor::timerCallback()
 {
     auto& p = vantrelProcessor;
-    if (p.parametersChanged.load())
+    // Taken at the start: a change the processor flags while this runs is shown on the next tick.
+    if (p.parametersChanged.exchange (false))
     {
         bypassButton_.setToggleState (p.getParameter (ParameterTable::onBypass) > 0.0f, juce::dontSendNotification);
         typeKnob_.setValue ((double)p.getParameter (ParameterTable::compressorType), juce::dontSendNotification);
@@ -212,7 +213,6 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
         {
             presetMenu_.markModified();
         }
-        p.parametersChanged = false;
 
         // A value shown while the host automates it follows the automation.
         if (valueReadout_.isVisible() && readoutIndex_ >= 0)

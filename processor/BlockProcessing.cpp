@@ -1,6 +1,7 @@
 #include "dsp/ModuleModel.h"
 #include "dsp/RampLength.h"
 #include "processor/PluginProcessor.h"
+#include "processor/SampleRateRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,16 @@ ModuleModel* VantrelTR8140AudioProcessor::getModel (int modelIndex) const
 
 void VantrelTR8140AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // At a rate the circuits are not built for (0, negative, NaN, a few hertz, gigahertz) their filters
+    // and solver bounds lose their meaning and the warm-up's length grows with the rate: the models are
+    // left as they are and the audio passes unchanged.
+    passThrough = !SampleRateRange::supports (sampleRate);
+    if (passThrough)
+    {
+        prepared.store (true);
+        return;
+    }
+
     rampLength = (short)rampLengthForRate ((float)sampleRate);
     rampPosition = rampLength;
 
@@ -78,6 +89,7 @@ void VantrelTR8140AudioProcessor::initialiseModels()
     fadeGain = 1.0f;
     fadeStep = 0.0f;
     activeType = targetType = type;
+    incomingType = -1;
 
     lastLink = currentValues[ParameterTable::linkOn].load() > 0.0f;
     lastCompressor = currentValues[ParameterTable::compressor].load();
@@ -111,15 +123,42 @@ void VantrelTR8140AudioProcessor::pollTypeSwitch (int numSamples)
     if (typeSwitchNow.exchange (false))
         samplesUntilTypeSwitch = 0;
 
-    if (samplesUntilTypeSwitch == 0)
+    // The model the change asks for warms up in slices (the VCA's warm-up is thousands of detector
+    // solves), so no block runs it whole: while the delay runs, each block takes its share of what is
+    // left; once it has run out, or when a loaded state asks not to wait, each block runs twice its
+    // own oversampled steps of it, and the switch comes with the block that finishes it.
+    if (samplesUntilTypeSwitch > 0)
     {
+        if (auto* model = incomingModel())
+            if (const auto stepsLeft = (long long)model->settle (0); stepsLeft > 0)
+                model->settle ((int)((stepsLeft * numSamples + samplesUntilTypeSwitch - 1) / samplesUntilTypeSwitch));
+        samplesUntilTypeSwitch = std::max (0, samplesUntilTypeSwitch - numSamples);
+    }
+    else if (samplesUntilTypeSwitch == 0)
+    {
+        if (auto* model = incomingModel(); model != nullptr && model->settle (2 * numSamples) > 0)
+            return;
         samplesUntilTypeSwitch = -1;
         switchType();
     }
-    else if (samplesUntilTypeSwitch > 0)
+}
+
+ModuleModel* VantrelTR8140AudioProcessor::incomingModel()
+{
+    // A model being heard is never reset; the one the type asks for is reset once, when it is first
+    // asked for, and left to warm up.
+    const int type = modelForType (currentValues[ParameterTable::compressorType].load());
+    if (type == activeType || type == targetType)
+        return nullptr;
+    auto* model = models[(size_t)type];
+    if (type != incomingType)
     {
-        samplesUntilTypeSwitch = std::max (0, samplesUntilTypeSwitch - numSamples);
+        incomingType = type;
+        model->reset();
+        model->updateAllButSettling();
+        incomingWarmsUp = model->settle (0) > 0;
     }
+    return model;
 }
 
 void VantrelTR8140AudioProcessor::switchType()
@@ -128,19 +167,40 @@ void VantrelTR8140AudioProcessor::switchType()
     if (type == targetType)
         return;
 
+    if (crossfading && type == activeType)
+    {
+        // Back to the model still playing: the fade runs back from where it stands, at the same pace,
+        // and neither model, both being heard, is reset.
+        std::swap (activeType, targetType);
+        fadeGain = 1.0f - fadeGain;
+        return;
+    }
+
     // The incoming model has had every setParameter all along: it starts from current settings.
     targetType = type;
     fadeGain = 1.0f;
     fadeStep = (0.0f - 1.0f) * (1.0f / (float)rampLength);
     auto* model = models[(size_t)type];
-    model->reset();
-    model->updateAll();
+    if (type == incomingType && incomingWarmsUp)
+    {
+        // Reset when the delay began and warmed up since: this takes settings changed in the
+        // meantime and finishes any warm-up left.
+        model->updateAll();
+    }
+    else
+    {
+        model->reset();
+        model->updateAll();
+    }
+    incomingType = -1;
     crossfading = true;
 }
 
-void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, int selectedModel)
+void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, int selectedModel, int fadingModel)
 {
+    // Every model stores every value; the ones being heard also recompute and ramp.
     auto* selected = models[(size_t)selectedModel];
+    auto* fading = fadingModel != selectedModel ? models[(size_t)fadingModel] : nullptr;
 
     const bool link = values[ParameterTable::linkOn] > 0.0f;
     if (link != lastLink)
@@ -148,6 +208,8 @@ void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, 
         for (auto* model : models)
             model->setParameter (ModelSlot::link, link ? 1.0f : 0.0f);
         selected->parameterChanged (ModelSlot::link);
+        if (fading != nullptr)
+            fading->parameterChanged (ModelSlot::link);
         lastLink = link;
     }
 
@@ -158,6 +220,8 @@ void VantrelTR8140AudioProcessor::forwardParameterChanges (const float* values, 
         for (int index = 0; index < (int)models.size(); ++index)
             models[(size_t)index]->setParameter (slotFor (index), value);
         selected->parameterChanged (slotFor (selectedModel));
+        if (fading != nullptr)
+            fading->parameterChanged (slotFor (fadingModel));
         last = value;
     };
     forward (values[ParameterTable::compressor], lastCompressor, ParameterTable::compressorSlot);
@@ -181,7 +245,7 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     if (!stereoIn && stereoOut && n > 0)
         std::copy (left, left + n, right);
 
-    if (silenceIfNotFinite (buffer))
+    if (silenceIfNotFinite (buffer) || passThrough)
         return;
 
     pollTypeSwitch (n);
@@ -197,8 +261,7 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         lastOn = on;
         // No model resumes with signal state from before the bypass.
         if (on)
-            for (auto* model : models)
-                model->clearState();
+            clearModelStates();
     }
 
     // Off and ramped down: the input (already spread to both outputs and checked) passes as it is.
@@ -208,7 +271,7 @@ void VantrelTR8140AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     const bool fading = crossfading;
     const int target = targetType;
     const int active = activeType;
-    forwardParameterChanges (values, target);
+    forwardParameterChanges (values, target, fading ? active : target);
 
     const float rampGoal = lastOn ? 1.0f : 0.0f;
     if (rampGoal != rampTarget)
@@ -243,9 +306,16 @@ bool VantrelTR8140AudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& 
     // A NaN or infinity would otherwise stay in the filter and solver states for good; some
     // stages (tables, clamps) turn it into finite nonsense, so input is checked as well as output.
     buffer.clear();
+    clearModelStates();
+    return true;
+}
+
+void VantrelTR8140AudioProcessor::clearModelStates()
+{
     for (auto* model : models)
         model->clearState();
-    return true;
+    // A warm-up under way was thrown back to its starting snapshot: it starts over, whole.
+    incomingType = -1;
 }
 
 void VantrelTR8140AudioProcessor::runModel (int modelIndex, float* left, float* right, int numSamples)

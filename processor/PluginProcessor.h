@@ -69,8 +69,9 @@ public:
     bool isInputChannelStereoPair (int) const override { return true; }
     bool isOutputChannelStereoPair (int) const override { return true; }
 
-    // A type change normally takes effect 50 ms of audio after the last change of the type;
-    // a loaded state or preset applies its type at the next block instead.
+    // A type change normally takes effect 50 ms of audio after the last change of the type; a loaded
+    // state applies its type without that delay, at the next block, or for a model with a warm-up
+    // (the VCA) once that has run, a slice a block (26 blocks of 64 samples at 48 kHz).
     void switchTypeWithoutWaiting() { typeSwitchNow.store (true); }
 
     // For the editor and the preset code; all act on the current program.
@@ -126,11 +127,13 @@ private:
     void initialiseModels();
     void restartFromCurrentValues();
     void pollTypeSwitch (int numSamples);
+    ModuleModel* incomingModel();
     void switchType();
-    void forwardParameterChanges (const float* values, int selectedModel);
+    void forwardParameterChanges (const float* values, int selectedModel, int fadingModel);
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool fading, int active, int target);
     void runModel (int modelIndex, float* left, float* right, int numSamples);
     bool silenceIfNotFinite (juce::AudioBuffer<float>& buffer);
+    void clearModelStates();
 
     // The models live in the bank (processor/ModelBank.h); models lists them by model index
     // (ParameterTable::Model).
@@ -157,9 +160,12 @@ private:
     float lastLevel = 0.0f;
     bool lastLink = false;
     std::atomic<bool> prepared { false };
+    bool passThrough = false; // prepared at a rate outside SampleRateRange
     int workLength = 0;
     juce::uint32 seenTypeChangeCount = 0;
     int samplesUntilTypeSwitch = -1; // -1: no change waiting
+    int incomingType = -1; // the model made ready during the delay, -1: none
+    bool incomingWarmsUp = false; // and whether it has a warm-up to spread
     int typeSwitchDelaySamples = 2400;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelTR8140AudioProcessor)

@@ -56,24 +56,26 @@ void BossCompressor::updateCircuit()
     detector.setRelease (releaseValue);
     detector.setSustain (compressionTaper (sustainValue));
     detector.update();
-    runWarmup();
 }
 
-void BossCompressor::runWarmup()
+int BossCompressor::settleCircuit (int maxSteps)
 {
-    // The silent circuit settles from the last snapshot at the present rate; the result is the new snapshot.
-    while (warmupCounter < warmupSteps)
+    // The silent circuit settles from the last snapshot at the present rate; the result is the new
+    // snapshot. The steps are the same however they are sliced.
+    const int steps = std::min (maxSteps, std::max (warmupSteps - warmupCounter, 0));
+    for (int i = 0; i < steps; ++i)
     {
         double left = 0.0, right = 0.0;
         stepStereo<false> (left, right);
-        ++warmupCounter;
     }
+    warmupCounter += steps;
     if (warmupCounter == warmupSteps)
     {
         captureWarmupSnapshot();
         warmupCounter = warmupSteps + 1;
         ++warmupsRun;
     }
+    return std::max (warmupSteps - warmupCounter, 0);
 }
 
 void BossCompressor::captureWarmupSnapshot()

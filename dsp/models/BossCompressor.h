@@ -43,11 +43,11 @@ private:
     void clearCircuitState();
     void initCircuitCoefficients();
     void updateCircuit();
+    int settleCircuit (int maxSteps);
     void setCircuitParameter (int slot, float value);
     void circuitParameterChanged (int slot);
     const char* circuitParameterName (int slot) const { return slot == ModelSlot::circuitFirst ? "Release" : "Sustain"; }
 
-    void runWarmup();
     void captureWarmupSnapshot();
 
     // VCA: v = -150000 I tanh(20 (u - a)), held within +-12 V.

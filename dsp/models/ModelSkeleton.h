@@ -9,6 +9,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 // What the three compressor models share: five slots, engage cross-fade, output-level ramp,
@@ -115,6 +116,12 @@ public:
 
     void updateAll() override
     {
+        updateAllButSettling();
+        settle (std::numeric_limits<int>::max());
+    }
+
+    void updateAllButSettling() override
+    {
         previousEngaged = engaged;
         if (engaged)
         {
@@ -133,6 +140,8 @@ public:
         levelRamp.jumpToTarget();
         circuit().updateCircuit();
     }
+
+    int settle (int maxSteps) override { return circuit().settleCircuit (maxSteps); }
 
     void clearState() override
     {
@@ -172,7 +181,8 @@ protected:
     void setCircuitSampleRate (float /*oversampledRate*/) { }
     void clearCircuitState() { }
     void initCircuitCoefficients() { }
-    void updateCircuit() { } // the circuit's part of updateAll
+    void updateCircuit() { } // the circuit's part of updateAll, but its settling
+    int settleCircuit (int /*maxSteps*/) { return 0; } // runs up to maxSteps of the warm-up; returns the steps left
     void setCircuitParameter (int /*slot*/, float /*value*/) { }
     void circuitParameterChanged (int /*slot*/) { }
     const char* circuitParameterName (int /*slot*/) const { return ""; }

@@ -169,6 +169,20 @@ private:
         const Lanes heldExponent = held * -25.0;
         Lanes d1 = FastExp::exp (x * ((1.0 - s.nodePerInputVolt) * 25.0) + heldExponent);
         Lanes d2 = FastExp::exp (x * ((1.0 + s.nodePerInputVolt) * -25.0) + heldExponent);
+        // The solution lies above offsetAmps / nodeSiemens, where the node's conductance alone carries the
+        // capacitor's current (the diodes only add to it), and a Newton step from anywhere above that
+        // floor stays above it. An input driven into the rails and jumping from one to the other can
+        // throw the extrapolated start tens of volts below: the diodes' exponentials would overflow and
+        // the first step give NaN, silencing the model. Such a start is raised to the floor, from where
+        // the node climbs to the solution with the diodes' terms within exp (25 (9 V - floor)).
+        const Lanes floorVolts = offsetAmps * (1.0 / nodeSiemens);
+        const Mask belowFloor = node < floorVolts;
+        if (belowFloor[0] | belowFloor[1])
+        {
+            node = belowFloor ? floorVolts : node;
+            d1 = FastExp::exp ((x - node) * 25.0);
+            d2 = FastExp::exp ((x + node) * -25.0);
+        }
         Lanes nodePerInputVolt = s.nodePerInputVolt;
         Mask active = { -1, -1 };
         Mask laneIterations = {};

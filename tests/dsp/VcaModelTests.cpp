@@ -204,6 +204,37 @@ TEST (VcaModel, WarmupRunsOncePerPreparationAndClearStateRestoresItsSnapshot)
     EXPECT_EQ (right, first);
 }
 
+// A caller on a deadline runs the warm-up in slices of any size (the processor: a share of it per
+// block); the model must end exactly where a warm-up run whole ends, and count one warm-up.
+TEST (VcaModel, WarmupRunInSlicesEndsWhereAWholeWarmupEnds)
+{
+    for (int slice : { 1, 88, 1000, 5000 })
+    {
+        BossCompressor whole, sliced;
+        prepareWithSettings (whole, {});
+        prepareWithSettings (sliced, {});
+        whole.reset();
+        whole.updateAll();
+
+        sliced.reset();
+        sliced.updateAllButSettling();
+        EXPECT_EQ (sliced.settle (0), BossCompressor::warmupStepsForRate (88200.0f)) << slice;
+        int slices = 0;
+        while (sliced.settle (slice) > 0)
+            ++slices;
+        sliced.updateAll();
+        EXPECT_EQ (slices, (3000 - 1) / slice) << slice;
+        EXPECT_EQ (sliced.getWarmupsRun(), whole.getWarmupsRun()) << slice;
+
+        auto wholeLeft = sine (220.0, 0.5, 44100.0, 8192), wholeRight = sine (330.0, 0.25, 44100.0, 8192);
+        auto slicedLeft = wholeLeft, slicedRight = wholeRight;
+        processStereoInBlocks (whole, wholeLeft, wholeRight, 512);
+        processStereoInBlocks (sliced, slicedLeft, slicedRight, 512);
+        EXPECT_EQ (slicedLeft, wholeLeft) << slice;
+        EXPECT_EQ (slicedRight, wholeRight) << slice;
+    }
+}
+
 // Loud at full sustain, then sustain turned down: the control-current solve sees E of a large negative
 // voltage. Each way of clearing the model afterwards must leave a working compressor.
 TEST (VcaModel, TurningSustainDownAfterLoudPlayKeepsWorking)
