@@ -7,9 +7,9 @@ uri="https://movira.audio/plugins/vantrel-tr8140"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 wavdiff=(python3 "$here/wavdiff.py")
 work="$(mktemp -d "${TMPDIR:-/tmp}/vantrel-$3.XXXXXX")"
-mkdir -p "$work/lv2" "$work/home"
-ln -s "$bundle" "$work/lv2/VantrelTR8140.lv2"
-export LV2_PATH="$work/lv2" HOME="$work/home"
+mkdir -p "$work/bundles" "$work/home"
+ln -s "$bundle" "$work/bundles/VantrelTR8140.lv2"
+export LV2_PATH="$work/bundles" HOME="$work/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
 echo "$3: bundle $bundle, scratch $work"
 
@@ -31,11 +31,11 @@ reference() {
 # A host's take must equal the renderer's with the same settings, and (so that a host which drops
 # the values cannot pass) differ clearly from the sound at the defaults.
 defaults="$(reference 0 0 2 5 5 1)"
-compare() { # compare TAKE REFERENCE WHAT
+compare() { # compare TAKE REFERENCE WHAT [defaults]
   local code=0
   "${wavdiff[@]}" "$1" "$2" within 1e-5 || code=$?
   check "$code" "$3: equals vantrel-render with the same settings"
-  if [ "$2" != "$defaults" ]; then
+  if [ "${4:-}" != defaults ]; then
     code=0
     "${wavdiff[@]}" "$1" "$defaults" apart 1e-3 || code=$?
     check "$code" "$3: differs from the defaults' sound"
