@@ -21,22 +21,6 @@ host.check_shown (shown, host.settings, "shown after reopening")
 if step == "restore" then
 	host.export ("reopened")
 
-elseif step == "program" and not host.shows_plugin_values then
-	-- Ardour cannot show what a program sets (see host.check_shown), so the plug-in must play the
-	-- factory preset the program is named after.
-	local plugin = proc:to_plugininsert ():plugin (0)
-	local chosen
-	for _, preset in ipairs (host.programs (plugin)) do
-		if chosen == nil and preset.label ~= "Init" then chosen = preset end
-	end
-	if host.check (chosen ~= nil, "a factory program is listed") then
-		print ("program \"" .. chosen.label .. "\"")
-		plugin:load_preset (chosen)
-		host.settle ()
-		host.render_factory_preset (chosen.label, host.work .. "/program.wav")
-	end
-	host.export ("program")
-
 elseif step == "program" then
 	-- The first program whose values differ from the live ones.
 	local plugin = proc:to_plugininsert ():plugin (0)
@@ -52,14 +36,15 @@ elseif step == "program" then
 		end
 	end
 	host.check (changed, "a program change changes the shown values")
-	host.render (shown, host.work .. "/program.wav")
+	host.render (host.normalised (shown), host.work .. "/program.wav")
 	host.export ("program")
 
 elseif step == "automation" then
 	local list = controls.compressor:alist ()
 	list:clear_list ()
-	local points = { { 0, host.ramp_low }, { host.ramp_start, host.ramp_low },
-	                 { host.ramp_start + host.rate, host.ramp_high }, { 60 * host.rate, host.ramp_high } }
+	local low = host.shown_units ({ compressor = host.ramp_low }).compressor
+	local high = host.shown_units ({ compressor = host.ramp_high }).compressor
+	local points = { { 0, low }, { host.ramp_start, low }, { host.ramp_start + host.rate, high }, { 60 * host.rate, high } }
 	for _, point in ipairs (points) do
 		list:add (Temporal.timepos_t (point[1]), point[2], false, false)
 	end
