@@ -12,7 +12,7 @@ local host = {
 	tolerance = 1e-5,
 	failures = 0,
 }
-host.session_dir = host.work .. "/session"
+host.session_dir = os.getenv ("VANTREL_SESSION") or (host.work .. "/session")
 host.factory_presets = os.getenv ("VANTREL_FACTORY_PRESETS")
 host.input = host.work .. "/input.wav"
 host.plugin_name = "Vantrel TR8140"
