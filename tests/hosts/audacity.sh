@@ -10,11 +10,16 @@ config="$XDG_CONFIG_HOME/audacity"
 to="/tmp/audacity_script_pipe.to.$(id -u)" from="/tmp/audacity_script_pipe.from.$(id -u)"
 pid=""
 
+# Ends Audacity (and its plug-in checker) gently, then surely: $pid is the deadline's timeout
+# process, which passes a TERM on but would leave its child running if killed itself.
 stop_audacity() {
   [ -n "$pid" ] || return 0
-  kill "$pid" 2> /dev/null || true
+  local children
+  children="$(pgrep -P "$pid" || true)"
+  children="$children $(for c in $children; do pgrep -P "$c" || true; done)"
+  kill $children "$pid" 2> /dev/null || true
   for _ in $(seq 30); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
-  kill -KILL "$pid" 2> /dev/null || true
+  kill -KILL $children "$pid" 2> /dev/null || true
   wait "$pid" 2> /dev/null || true
   pid=""
 }
