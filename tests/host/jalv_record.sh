@@ -6,6 +6,9 @@
 set -euo pipefail
 export LV2_PATH="$1" JACK_DEFAULT_SERVER="vantrel-take-$$"
 uri="$2" out="$3"
+# An empty home: nothing the user saved for jalv or the plug-in takes part.
+export HOME="$out/home"
+mkdir -p "$HOME"
 shift 3
 
 pids=()
