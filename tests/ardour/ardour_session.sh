@@ -86,17 +86,26 @@ compare() {
 }
 
 # Every step runs whenever the one before saved or exported, so that one run reports every check.
-declare -A export_of=([restore]=reopened [program]=program [automation]=ramp)
+declare -A export_of=([restore]=reopened [program]=program [automation]=ramp [old]=old)
 status=0
 e="$work/export"
 run create_session.lua || status=$?
 if grep -q "Vantrel TR8140" "$work/session/session.ardour" 2>/dev/null; then
+  if [ "$format" = LV2 ]; then
+    # The same session as the build with LV2 property parameters saved it (before any reopening).
+    cp -a "$work/session" "$work/old-session"
+    python3 "$here/old_session.py" "$work/old-session/session.ardour"
+  fi
   run reopen_session.lua restore || status=$?
   [ ! -f "$e/reopened.wav" ] || compare equal "$e/reopened.wav" "$work/reference.wav" "export of the reopened session equals vantrel-render" || status=$?
   run reopen_session.lua program || status=$?
   [ ! -f "$e/program.wav" ] || compare equal "$e/program.wav" "$work/program.wav" "after the program change the plug-in plays the program" || status=$?
   run reopen_session.lua automation || status=$?
   [ ! -f "$e/ramp.wav" ] || compare ramp "$e/ramp.wav" "$work/low.wav" "$work/high.wav" || status=$?
+  if [ "$format" = LV2 ]; then
+    VANTREL_SESSION="$work/old-session" run reopen_session.lua old || status=$?
+    [ ! -f "$e/old.wav" ] || compare equal "$e/old.wav" "$work/reference.wav" "the property build's session plays its state chunk" || status=$?
+  fi
 else
   status=1
 fi

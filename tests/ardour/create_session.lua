@@ -65,15 +65,15 @@ host.check (insert:input_streams ():n_audio () == 2 and insert:output_streams ()
 
 local controls = host.controls (proc)
 host.settle ()
-local defaults = { on = 1.0, type = 0.0, link = 0.0, compressor = 0.2, release = 0.5, level = 0.5 }
 local shown = host.shown (controls)
-host.check_shown (shown, defaults, "shown after insert")
+host.check_shown (shown, host.defaults, "shown after insert")
 
-controls.type:set_value (host.settings.type, PBD.GroupControlDisposition.NoGroup)
-controls.compressor:set_value (host.settings.compressor, PBD.GroupControlDisposition.NoGroup)
+local wanted = host.shown_units (host.settings)
+controls.type:set_value (wanted.type, PBD.GroupControlDisposition.NoGroup)
+controls.compressor:set_value (wanted.compressor, PBD.GroupControlDisposition.NoGroup)
 host.settle ()
 shown = host.shown (controls)
-host.check_shown (shown, host.settings, "shown after setting", { type = true, compressor = true })
+host.check_shown (shown, host.settings, "shown after setting")
 
 host.render (host.settings, host.work .. "/reference.wav")
 Session:save_state ("", false, false, false, false, false)

@@ -12,7 +12,7 @@ local host = {
 	tolerance = 1e-5,
 	failures = 0,
 }
-host.session_dir = host.work .. "/session"
+host.session_dir = os.getenv ("VANTREL_SESSION") or (host.work .. "/session")
 host.factory_presets = os.getenv ("VANTREL_FACTORY_PRESETS")
 host.input = host.work .. "/input.wav"
 host.plugin_name = "Vantrel TR8140"
@@ -23,8 +23,24 @@ host.lead_in = host.rate
 host.ramp_low, host.ramp_high = 0.1, 0.9
 host.ramp_start = host.lead_in + host.rate
 
--- The values the first session sets through the host; the rest keep their defaults.
+-- The values the first session sets through the host; the rest keep their defaults. Normalised,
+-- as vantrel-render takes them; host.shown_units turns them into what the format's controls hold.
 host.settings = { on = 1.0, type = 0.5, link = 0.0, compressor = 0.7, release = 0.5, level = 0.5 }
+host.defaults = { on = 1.0, type = 0.0, link = 0.0, compressor = 0.2, release = 0.5, level = 0.5 }
+
+-- A VST3 control holds the normalised value; an LV2 control port holds port units: the type's
+-- index (0, 1, 2) and the knobs from 0 to 10.
+local port_scale = { on = 1, type = 2, link = 1, compressor = 10, release = 10, level = 10 }
+local function rescale (values, up)
+	local result = {}
+	for key, value in pairs (values) do
+		local k = host.format == "LV2" and port_scale[key] or 1
+		result[key] = up and value * k or value / k
+	end
+	return result
+end
+function host.shown_units (normalised) return rescale (normalised, true) end
+function host.normalised (shown) return rescale (shown, false) end
 
 -- Parameter names as hosts may show them, lower-cased, by key of host.settings.
 local names = {
@@ -106,22 +122,10 @@ function host.same_values (a, b, keys)
 	return true
 end
 
--- Ardour 7.3 shows an LV2 property's value only once the host itself has set it: its property
--- control keeps the host's last edit and never takes the value from the plug-in (patch:Set
--- answers and announcements are not passed on to the control). So for the LV2 only the values
--- this process set through the host can be checked; the sound checks cover the rest.
-host.shows_plugin_values = host.format == "VST3"
-
--- Checks the shown values against the expected ones. `set_here` names the keys this process
--- set through the host (Ardour knows those in either format).
-function host.check_shown (shown, expected, what, set_here)
+-- Checks the shown values (in the format's units) against the expected normalised ones.
+function host.check_shown (shown, expected, what)
 	local text = what .. ": " .. host.describe (shown)
-	if host.shows_plugin_values then return host.check (host.same_values (shown, expected), text) end
-	if set_here == nil or next (set_here) == nil then
-		print ("skip  " .. text .. " (Ardour 7.3 does not show LV2 property values it did not set)")
-		return true
-	end
-	return host.check (host.same_values (shown, expected, set_here), text .. " (the values set through the host)")
+	return host.check (host.same_values (shown, host.shown_units (expected)), text)
 end
 
 -- The plug-in's programs as Ardour lists them for loading: LV2 presets from the bundle's
@@ -153,15 +157,6 @@ function host.render (values, output)
 	                                  types[math.ceil (2 * values.type)], 10 * values.compressor, 10 * values.release,
 	                                  10 * values.level, values.link > 0 and "on" or "off",
 	                                  values.on > 0 and "" or "--bypass"), output)
-end
-
--- vantrel-render with the values of the factory preset a program of that name holds.
-function host.render_factory_preset (label, output)
-	local find = io.popen (string.format ("find '%s' -name '%s.vtrp'", host.factory_presets, label:gsub ("'", "")))
-	local file = find:read ("l")
-	find:close ()
-	if not host.check (file ~= nil, "factory preset file for \"" .. label .. "\"") then return false end
-	return run_render (string.format ("--preset '%s'", file), output)
 end
 
 -- Exports the master bus from the session's start to the take's end as 32-bit float WAV.

@@ -1,39 +1,15 @@
-#include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
-// jalv, a real LV2 host, runs the built bundle with each type against a dummy JACK server. Its
-// console cannot set the plug-in's parameters (they are patch properties, not control ports), so
-// each type travels in a saved state; a metronome feeds the plug-in, jack_rec records it
-// (jalv_record.sh), and the three takes must differ as the three circuits do.
+// jalv, a real LV2 host, runs the built bundle with each type against a dummy JACK server. The type
+// is set on its control port from jalv's command line (-c compressorType=N, in port units); a
+// metronome feeds the plug-in, jack_rec records it (jalv_record.sh), and the three takes must
+// differ as the three circuits do.
 namespace
 {
-// A save directory as jalv writes one, holding the processor's own state with the given type.
-juce::File writeStateDirectory (const juce::File& parent, float type)
-{
-    VantrelTR8140AudioProcessor source;
-    source.setParameter (ParameterTable::compressorType, type);
-    juce::MemoryBlock chunk;
-    source.getStateInformation (chunk);
-
-    const juce::String uri (JucePlugin_LV2URI);
-    const juce::String prefixes ("@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-                                 "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
-                                 "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-                                 "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n");
-    auto directory = parent.getChildFile ("state-" + juce::String (type));
-    directory.createDirectory();
-    directory.getChildFile ("manifest.ttl")
-        .replaceWithText (prefixes + "<state.ttl> a pset:Preset ;\n    lv2:appliesTo <" + uri + "> ;\n    rdfs:seeAlso <state.ttl> .\n");
-    directory.getChildFile ("state.ttl")
-        .replaceWithText (prefixes + "<> a pset:Preset ;\n    lv2:appliesTo <" + uri + "> ;\n    state:state [\n        <" + uri
-                          + ":StateString> \"" + chunk.toBase64Encoding() + "\"\n    ] .\n");
-    return directory;
-}
-
 // The peak of a take's second half, once each type has settled on the repeating clicks; -1 when the
 // take is missing or not finite.
 float settledPeakOf (const juce::File& wav)
@@ -53,17 +29,17 @@ float settledPeakOf (const juce::File& wav)
     return audio.getMagnitude (half, audio.getNumSamples() - half);
 }
 
-TEST (Jalv, RunsEachTypeFromASavedState)
+TEST (Jalv, RunsEachTypeSetOnItsControlPort)
 {
     const auto folder = juce::File::createTempFile ("jalv");
     folder.createDirectory();
-    const float types[] = { 0.0f, 0.5f, 1.0f };
+    const int types[] = { 0, 1, 2 };
     // readAllProcessOutput waits for the end of the output, so the deadline is the recorder's own:
     // timeout kills it, and with it every JACK helper, however it hangs.
     juce::StringArray command { "timeout", "-s", "KILL", "150", "bash", VANTREL_SOURCE_DIR "/tests/host/jalv_record.sh", VANTREL_LV2_PATH "/..",
                                 JucePlugin_LV2URI, folder.getFullPathName() };
-    for (const float type : types)
-        command.add (writeStateDirectory (folder, type).getFullPathName());
+    for (const int type : types)
+        command.add ("compressorType=" + juce::String (type));
 
     juce::ChildProcess recorder;
     ASSERT_TRUE (recorder.start (command));

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Records the built LV2 plug-in running in jalv on a dummy JACK server, fed by a metronome, once per
-# saved state. Each take is two seconds of the left output.
-# Usage: jalv_record.sh LV2_FOLDER PLUGIN_URI OUTPUT_FOLDER STATE_FOLDER...
+# set of control values ("symbol=value" words, given to jalv with -c). Each take is two seconds of
+# the left output.
+# Usage: jalv_record.sh LV2_FOLDER PLUGIN_URI OUTPUT_FOLDER VALUES...
 set -euo pipefail
 export LV2_PATH="$1" JACK_DEFAULT_SERVER="vantrel-take-$$"
 uri="$2" out="$3"
+# An empty home: nothing the user saved for jalv or the plug-in takes part.
+export HOME="$out/home"
+mkdir -p "$HOME"
 shift 3
 
 pids=()
@@ -34,11 +38,13 @@ pids+=($!)
 waitForPort metro:
 
 take=0
-for state in "$@"; do
+for values in "$@"; do
   client="vantrel-$take"
+  controls=()
+  for value in $values; do controls+=(-c "$value"); done
   # jalv reads commands from a pipe held open for the whole take, and quits cleanly when it closes.
   mkfifo "$out/commands-$take"
-  timeout -s KILL 60 jalv -x -n "$client" -l "$state" "$uri" < "$out/commands-$take" > "$out/jalv-$take.log" 2>&1 &
+  timeout -s KILL 60 jalv -x -n "$client" "${controls[@]}" "$uri" < "$out/commands-$take" > "$out/jalv-$take.log" 2>&1 &
   host=$!
   pids+=($host)
   exec 3> "$out/commands-$take"
@@ -47,6 +53,6 @@ for state in "$@"; do
   timeout -s KILL 10 jack_connect metro:240_bpm "$client:audio_in_2"
   timeout -s KILL 30 jack_rec -f "$out/take-$take.wav" -d 2 "$client:audio_out_1" > /dev/null 2>&1
   exec 3>&-
-  wait "$host" || { cat "$out/jalv-$take.log" >&2; echo "jalv_record: jalv failed with $state" >&2; exit 1; }
+  wait "$host" || { cat "$out/jalv-$take.log" >&2; echo "jalv_record: jalv failed with $values" >&2; exit 1; }
   take=$((take + 1))
 done
