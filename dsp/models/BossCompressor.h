@@ -13,9 +13,11 @@
 class BossCompressor : public ModelSkeleton<BossCompressor>
 {
 public:
-    // Settling steps of the silent circuit after each preparation: at least 3000, and never less time
-    // than 3000 steps take at 88.2 kHz, so that high rates settle as fully.
-    static constexpr int minimumWarmupSteps = 3000;
+    // Settling steps of the silent circuit after each preparation: at least 6000, and never less time
+    // than 6000 steps take at 88.2 kHz, so that high rates settle as fully. 68 ms leave the output's
+    // DC block settled below -150 dBFS, so digital silence in gives silence out from the start
+    // (3000 steps left -96 dBFS, decaying over the first 80 ms).
+    static constexpr int minimumWarmupSteps = 6000;
 
     // Corner frequencies of the circuit's RC sections: the input's DC block, the VCA output's smoothing
     // (15 kOhm into 10 nF: 1061.033 Hz) and the output's DC block (a 3 ms section, 53.052 Hz as designed).

@@ -114,9 +114,11 @@ TEST (AccuracyContract, VcaIsNoFartherFromTheConvergedCircuitThanTheCappedIterat
             processStereoInBlocks (*exact, exactOut, exactRight, 512);
             const float fastError = largestDifferenceOverPeak (fastOut, exactOut);
             const float cappedError = largestDifferenceOverPeak (cappedOut, exactOut);
+            // Compared up to one step of the single-precision output at its peak (2^-23): below
+            // that, the two differ only in rounding.
             if (capped->getDetector().cappedSolves > 0)
             {
-                EXPECT_LE (fastError, cappedError) << capped->getDetector().cappedSolves << " capped solves";
+                EXPECT_LE (fastError, cappedError + 1.2e-7f) << capped->getDetector().cappedSolves << " capped solves";
             }
             EXPECT_LE (fastError, 1e-6f);
         }

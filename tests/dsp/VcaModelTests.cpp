@@ -181,9 +181,9 @@ TEST (VcaModel, WarmupRunsOncePerPreparationAndClearStateRestoresItsSnapshot)
     model.reset();
     model.updateAll();
     EXPECT_EQ (model.getWarmupsRun(), 2) << "a type switch (reset, updateAll) warms up again";
-    EXPECT_EQ (BossCompressor::warmupStepsForRate (88200.0f), 3000);
-    EXPECT_EQ (BossCompressor::warmupStepsForRate (96000.0f), 3266);
-    EXPECT_EQ (BossCompressor::warmupStepsForRate (384000.0f), 13062);
+    EXPECT_EQ (BossCompressor::warmupStepsForRate (88200.0f), 6000);
+    EXPECT_EQ (BossCompressor::warmupStepsForRate (96000.0f), 6531);
+    EXPECT_EQ (BossCompressor::warmupStepsForRate (384000.0f), 26123);
 
     const auto probe = sine (440.0, 0.5, 44100.0, 4096);
     auto first = probe;
@@ -223,7 +223,7 @@ TEST (VcaModel, WarmupRunInSlicesEndsWhereAWholeWarmupEnds)
         while (sliced.settle (slice) > 0)
             ++slices;
         sliced.updateAll();
-        EXPECT_EQ (slices, (3000 - 1) / slice) << slice;
+        EXPECT_EQ (slices, (BossCompressor::minimumWarmupSteps - 1) / slice) << slice;
         EXPECT_EQ (sliced.getWarmupsRun(), whole.getWarmupsRun()) << slice;
 
         auto wholeLeft = sine (220.0, 0.5, 44100.0, 8192), wholeRight = sine (330.0, 0.25, 44100.0, 8192);

@@ -121,7 +121,7 @@ aud "GetInfo: Type=Commands Format=Brief" > "$work/commands.txt" || code=$?
 check "$code" "GetInfo lists the effect as VantrelTr8140"
 
 # Audacity 3.2.4 takes values given by port name in a script (every input port must be named,
-# "Free Wheeling" quoted) but plays the defaults: with Debian's ACE EQ as well. Its factory
+# names quoted where they hold spaces) but plays the defaults: with Debian's ACE EQ as well. Its factory
 # presets reach the plug-in, so each of them sets the values here.
 labels=("01 Init" "02 Gentle Glue" "03 Clean Sustain" "04 Country Squash" "05 Pick Attack" "06 Funk Snap"
         "07 Lead Boost" "08 Soft Leveler" "09 Smooth Sustain" "10 Endless Pad")

@@ -24,8 +24,7 @@ timeout -s KILL 60 "$render" --demo "$work/demo.wav" > /dev/null
 reference() {
   local types=(vca fet opto) out="$work/ref-$1-$2-$3-$4-$5-$6.wav"
   timeout -s KILL 60 "$render" --type "${types[$1]}" --link "$([ "$2" = 1 ] && echo on || echo off)" \
-    --compressor "$(awk "BEGIN { print $3 / 10 }")" --release "$(awk "BEGIN { print $4 / 10 }")" \
-    --level "$(awk "BEGIN { print $5 / 10 }")" $([ "$6" = 1 ] || echo --bypass) "$work/demo.wav" "$out" > /dev/null
+    --compressor "$3" --release "$4" --level "$5" $([ "$6" = 1 ] || echo --bypass) "$work/demo.wav" "$out" > /dev/null
   echo "$out"
 }
 # A host's take must equal the renderer's with the same settings, and (so that a host which drops

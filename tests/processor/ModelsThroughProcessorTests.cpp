@@ -104,3 +104,22 @@ TEST (ModelsThroughProcessor, LinkCompressesBothChannelsAlike)
     }
 }
 } // namespace
+
+// Digital silence in is silence out from the first sample, at every rate's warm-up and however
+// often the processor was prepared before, so renders do not depend on a processor's history.
+TEST (ModelsThroughProcessor, SilenceInIsSilenceOutFromTheStart)
+{
+    for (double sampleRate : { 44100.0, 48000.0, 96000.0 })
+        for (int t = 0; t < 3; ++t)
+        {
+            SCOPED_TRACE (juce::String (typeNames[t]) + " at " + juce::String (sampleRate));
+            VantrelTR8140AudioProcessor processor;
+            processor.setParameter (ParameterTable::compressorType, typeValues[t]);
+            processor.prepareToPlay (sampleRate, 512);
+            const auto y = run (processor, Stereo (std::vector<float> (24000, 0.0f), std::vector<float> (24000, 0.0f)), 512);
+            float peak = 0.0f;
+            for (size_t i = 0; i < y.left.size(); ++i)
+                peak = std::max ({ peak, std::abs (y.left[i]), std::abs (y.right[i]) });
+            EXPECT_LT (peak, 1.0e-6f) << "-120 dBFS";
+        }
+}

@@ -72,7 +72,8 @@ TEST (TypeSwitch, TypeValuesBeyondTheRangeSelectTheNearestModel)
     for (auto [type, model] : { std::pair { 1.5f, 2 }, std::pair { -0.4f, 0 }, std::pair { 7.0f, 2 } })
     {
         setType (processor, type);
-        run (processor, music (44100.0, 4096), 512);
+        // The delay, the VCA's warm-up and the cross-fade.
+        run (processor, music (44100.0, 8192), 512);
         EXPECT_EQ (processor.getActiveType(), model) << type;
         EXPECT_FALSE (processor.isCrossfading()) << type;
     }
