@@ -18,5 +18,6 @@ pictures=(
 for entry in "${pictures[@]}"; do
   read -r picture comp release <<< "$entry"
   echo "manual-pictures: docs/$picture (COMP $comp, RELEASE $release)"
-  "$render" --plot "$root/docs/$picture" $(knob_options "$render" "$comp" "$release") | sed 's/^/  /'
+  knob_options "$render" "$comp" "$release"
+  "$render" --plot "$root/docs/$picture" "${knobs[@]}" | sed 's/^/  /'
 done

@@ -77,7 +77,8 @@ rows=0
 while IFS='|' read -r _ settings vca fet opto _; do
   read -r comp release <<< "$(grep -oE '[0-9.]+' <<< "$settings" | head -2 | tr '\n' ' ')"
   rows=$((rows + 1))
-  measured="$("$render" --plot "$work/timing.png" $(knob_options "$render" "$comp" "$release"))"
+  knob_options "$render" "$comp" "$release"
+  measured="$("$render" --plot "$work/timing.png" "${knobs[@]}")"
   for pair in "VCA:$vca" "FET:$fet" "Opto:$opto"; do
     type="${pair%%:*}"
     read -r attack rel <<< "$(tr -d ' ' <<< "${pair#*:}" | tr ',' ' ')"
