@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Typesets docs/manual.md as a PDF with lowdown and groff. Usage: scripts/manual.sh OUT.pdf
-# Pictures in the manual (PNG, paths relative to docs/) are placed 8 cm wide, centred.
+# Pictures in the manual (PNG, paths relative to docs/) are centred: 8 cm wide, or across the whole
+# text width when the picture is at least 1000 pixels wide (the measured plots, whose labels would be
+# too small to read at 8 cm). Every picture named must exist: a missing one stops the typesetting.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:?usage: manual.sh OUT.pdf}"
@@ -10,19 +12,27 @@ tmp="$(mktemp "$(dirname "$out")/.manual-XXXXXX")"
 pictures="$(mktemp -d)"
 trap 'rm -rf "$tmp" "$pictures"' EXIT
 
-# lowdown writes a picture as "\fBalt\fR (Image: \fIpath\fR)"; gropdf places PDF files only.
+# lowdown writes a picture as "\fBalt\fR (Image: \fIpath\fR)"; gropdf places PDF files only. The alt
+# text becomes the caption, in italics below the picture.
 place_pictures() {
-  local line path pdf width height n=0
+  local line caption path pdf width height n=0
   while IFS= read -r line; do
-    if [[ "$line" =~ \(Image:\ \\fI([^\\]+)\\fR\)$ ]]; then
-      path="$root/docs/${BASH_REMATCH[1]}"
+    if [[ "$line" =~ ^(.*)\ \(Image:\ \\fI([^\\]+)\\fR\)$ ]]; then
+      caption="${BASH_REMATCH[1]}"
+      path="$root/docs/${BASH_REMATCH[2]}"
+      [ -f "$path" ] || { echo "manual: no picture ${path#"$root/"}" >&2; exit 1; }
       n=$((n + 1))
       pdf="$pictures/picture$n.pdf"
       python3 "$root/scripts/png-to-pdf.py" "$path" "$pdf"
       read -r width height < <(identify -format '%w %h\n' "$path")
-      printf '.nr picw 8c\n.nr pich \\n[picw]*%d/%d\n.ne \\n[pich]u+1v\n' "$height" "$width"
+      if [ "$width" -ge 1000 ]; then
+        printf '.nr picw \\n[.l]u-\\n[.i]u\n'
+      else
+        printf '.nr picw 8c\n'
+      fi
+      printf '.nr pich \\n[picw]*%d/%d\n.ne \\n[pich]u+3v\n' "$height" "$width"
       printf "\\\\h'(\\\\n[.l]u-\\\\n[.i]u-\\\\n[picw]u)/2u'\\\\X'pdf: pdfpic %s -L \\\\n[picw]z \\\\n[pich]z'\n" "$pdf"
-      printf '.sp \\n[pich]u\n'
+      printf '.sp \\n[pich]u\n.sp 0.4v\n.ce 1\n\\s-1%s\\s+1\n' "${caption//\\fB/\\fI}"
     else
       printf '%s\n' "$line"
     fi
