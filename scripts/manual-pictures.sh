@@ -6,7 +6,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 render="${1:-${VANTREL_RENDER:-$root/build/tools/render/vantrel-render}}"
 [ -x "$render" ] || { echo "manual-pictures: no renderer at $render (build it: VANTREL_TARGETS=vantrel-render scripts/build.sh)" >&2; exit 1; }
-. "$root/scripts/knob-options.sh"
 
 # picture (below docs/), then COMP and RELEASE as the panel shows them
 pictures=(
@@ -18,6 +17,5 @@ pictures=(
 for entry in "${pictures[@]}"; do
   read -r picture comp release <<< "$entry"
   echo "manual-pictures: docs/$picture (COMP $comp, RELEASE $release)"
-  knob_options "$render" "$comp" "$release"
-  "$render" --plot "$root/docs/$picture" "${knobs[@]}" | sed 's/^/  /'
+  "$render" --plot "$root/docs/$picture" --compressor "$comp" --release "$release" | sed 's/^/  /'
 done

@@ -12,7 +12,6 @@ work="$(mktemp -d /tmp/vantrel-manual-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-. "$root/scripts/knob-options.sh"
 
 # The manual as one line, so that a phrase wrapped over two lines is still found.
 text="$(tr '\n' ' ' < "$manual" | tr -s ' ')"
@@ -77,8 +76,7 @@ rows=0
 while IFS='|' read -r _ settings vca fet opto _; do
   read -r comp release <<< "$(grep -oE '[0-9.]+' <<< "$settings" | head -2 | tr '\n' ' ')"
   rows=$((rows + 1))
-  knob_options "$render" "$comp" "$release"
-  measured="$("$render" --plot "$work/timing.png" "${knobs[@]}")"
+  measured="$("$render" --plot "$work/timing.png" --compressor "$comp" --release "$release")"
   for pair in "VCA:$vca" "FET:$fet" "Opto:$opto"; do
     type="${pair%%:*}"
     read -r attack rel <<< "$(tr -d ' ' <<< "${pair#*:}" | tr ',' ' ')"

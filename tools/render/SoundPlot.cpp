@@ -1,5 +1,6 @@
 #include "tools/render/SoundPlot.h"
 
+#include "processor/ParameterTable.h"
 #include "tools/common/SafeOutput.h"
 
 #include <algorithm>
@@ -146,7 +147,8 @@ juce::String secondsText (double seconds)
     return seconds < 1.0 ? juce::String (juce::roundToInt (seconds * 1000.0)) + " ms" : juce::String (seconds, 2) + " s";
 }
 
-juce::String valueText (float value) { return juce::String (value, 2); }
+// As the knob shows it: 0.6 reads "6.00".
+juce::String valueText (float value) { return ParameterTable::decimalText (value); }
 
 void drawHeader (juce::Graphics& g, const std::vector<SoundMeasure::TypeResponse>& responses, const SoundMeasure::Settings& settings)
 {
