@@ -265,16 +265,18 @@ TEST_F (RenderSafety, PathsThroughLinksMeanWhatTheKernelMakesOfThem)
 TEST_F (RenderSafety, AFailedWriteSaysWhyAndLeavesTheOldOutput)
 {
     const auto longInput = writeWav ("long.wav", 2, 3 * 44100);
-    const auto output = folder.getChildFile ("out.wav");
+    const auto output = folder.getChildFile ("out.wav"), picture = folder.getChildFile ("out.png");
+    ASSERT_TRUE (picture.replaceWithText ("previous take"));
     const auto before = namesInFolder() + " out.wav";
     const struct
     {
         juce::StringArray arguments;
         const char* message;
+        juce::File output;
     } cases[] = {
-        { { longInput.getFullPathName(), output.getFullPathName() }, "cannot write output '" },
-        { { "--demo", output.getFullPathName() }, "cannot write demo '" },
-        { { "--type", "vca", "--plot", output.getFullPathName() }, "cannot write picture '" },
+        { { longInput.getFullPathName(), output.getFullPathName() }, "cannot write output '", output },
+        { { "--demo", output.getFullPathName() }, "cannot write demo '", output },
+        { { "--type", "vca", "--plot", picture.getFullPathName() }, "cannot write picture '", picture },
     };
     // The limit and an ignored SIGXFSZ pass to the child; then a write past the limit fails with EFBIG.
     const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
@@ -283,18 +285,18 @@ TEST_F (RenderSafety, AFailedWriteSaysWhyAndLeavesTheOldOutput)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.arguments.joinIntoString (" "));
-        ASSERT_TRUE (output.replaceWithText ("previous take"));
+        ASSERT_TRUE (c.output.replaceWithText ("previous take"));
         const rlimit limit { 16 * 1024, previousLimit.rlim_max };
         ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limit), 0);
         const auto run = runRenderCommand (c.arguments);
         ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &previousLimit), 0);
         EXPECT_EQ (run.exitCode, 1);
         // A plot prints its timings on stdout as well; the failure is one line of its own.
-        const auto line = "vantrel-render: " + juce::String (c.message) + output.getFullPathName()
+        const auto line = "vantrel-render: " + juce::String (c.message) + c.output.getFullPathName()
             + "': " + juce::String (std::strerror (EFBIG)) + "\n";
         EXPECT_TRUE (run.output.contains (line)) << run.output;
         EXPECT_EQ (run.output.indexOf ("vantrel-render: "), run.output.lastIndexOf ("vantrel-render: ")) << run.output;
-        EXPECT_EQ (output.loadFileAsString(), "previous take");
+        EXPECT_EQ (c.output.loadFileAsString(), "previous take");
         EXPECT_EQ (namesInFolder(), before);
     }
     std::signal (SIGXFSZ, previousHandler);
@@ -404,9 +406,11 @@ TEST_F (RenderSafety, ASignalDuringARenderLeavesNoTemporaryFileAndTheOldOutput)
 
         bool writing = false;
         const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+        // Writing once its temporary file (unnamed, in this folder) is among its open files.
         while (!writing && juce::Time::getMillisecondCounter() < deadline)
         {
-            writing = namesInFolder().contains (".out.wav-");
+            for (const auto& link : juce::File ("/proc/" + juce::String (pid) + "/fd").findChildFiles (juce::File::findFiles, false))
+                writing = writing || link.getLinkedTarget().getFullPathName().startsWith (folder.getFullPathName() + "/");
             if (!writing)
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }

@@ -215,7 +215,18 @@ PendingFile::PendingFile (const std::string& outputPath, const std::vector<std::
     target = resolved.path;
     installSignalHandlers();
 
-    // Hidden, and without the target's extension, so a leftover never passes for a finished file.
+    // First an unnamed file in the target's folder: nothing of it outlives the program, however the
+    // program ends (a kill -9 included). It gets a name only when complete (commit).
+    fileDescriptor = ::open (folderOf (target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fileDescriptor >= 0)
+    {
+        if (resolved.exists)
+            (void)::fchmod (fileDescriptor, resolved.status.st_mode & 07777);
+        return;
+    }
+
+    // Where the file system has no unnamed files: a named one, hidden and without the target's
+    // extension, so a leftover never passes for a finished file.
     const auto prefix = folderOf (target) + "/." + nameOf (target) + "-writing-";
     for (int attempt = 0; attempt < 100; ++attempt)
     {
@@ -232,7 +243,7 @@ PendingFile::PendingFile (const std::string& outputPath, const std::vector<std::
         {
             if (resolved.exists)
                 (void)::fchmod (fd, resolved.status.st_mode & 07777);
-            ::close (fd);
+            fileDescriptor = fd;
             temporary = candidate;
             return;
         }
@@ -252,6 +263,9 @@ PendingFile::~PendingFile() { discard(); }
 
 void PendingFile::discard()
 {
+    if (fileDescriptor >= 0)
+        ::close (fileDescriptor);
+    fileDescriptor = -1;
     if (!temporary.empty())
         ::unlink (temporary.c_str());
     temporary.clear();
@@ -259,11 +273,41 @@ void PendingFile::discard()
     signalSlot = -1;
 }
 
+// Gives the unnamed file a hidden name beside the target, for the rename; false when it cannot.
+bool PendingFile::nameUnnamedFile()
+{
+    const auto prefix = folderOf (target) + "/." + nameOf (target) + "-writing-";
+    const auto self = "/proc/self/fd/" + std::to_string (fileDescriptor);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto candidate = prefix + randomSuffix();
+        signalSlot = claimSignalSlot (candidate);
+        if (signalSlot < 0)
+            return false;
+        if (::linkat (AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || ::linkat (fileDescriptor, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)
+        {
+            temporary = candidate;
+            return true;
+        }
+        const int error = errno;
+        releaseSignalSlot (signalSlot);
+        signalSlot = -1;
+        if (error != EEXIST)
+        {
+            errno = error;
+            return false;
+        }
+    }
+    errno = EEXIST;
+    return false;
+}
+
 std::string PendingFile::commit()
 {
     if (!failure.empty())
         return failure;
-    if (temporary.empty())
+    if (fileDescriptor < 0)
         return "cannot write " + what + " " + quoted (output) + ": already finished";
 
     // The target may have changed while the data was written.
@@ -275,19 +319,18 @@ std::string PendingFile::commit()
                                       : resolved.error;
     }
 
-    const int fd = ::open (temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    const bool synced = fd >= 0 && ::fsync (fd) == 0;
-    const int syncError = errno;
-    if (fd >= 0)
-        ::close (fd);
-    if (!synced || ::rename (temporary.c_str(), target.c_str()) != 0)
+    const bool synced = ::fsync (fileDescriptor) == 0;
+    const bool named = synced && (!temporary.empty() || nameUnnamedFile());
+    if (!named || ::rename (temporary.c_str(), target.c_str()) != 0)
     {
-        const int error = synced ? errno : syncError;
+        const int error = errno;
         discard();
         return "cannot write " + what + " " + quoted (output) + ": " + std::strerror (error);
     }
     // Renamed: nothing is left to remove.
     temporary.clear();
+    ::close (fileDescriptor);
+    fileDescriptor = -1;
     releaseSignalSlot (signalSlot);
     signalSlot = -1;
     return {};
@@ -300,9 +343,7 @@ std::string writeFile (const std::string& output, const void* data, std::size_t 
     if (!pending.error().empty())
         return pending.error();
 
-    const int fd = ::open (pending.temporaryPath().c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return "cannot write " + what + " '" + output + "': " + std::strerror (errno);
+    const int fd = pending.descriptor();
     const auto* bytes = static_cast<const char*> (data);
     std::size_t written = 0;
     while (written < numBytes)
@@ -311,15 +352,9 @@ std::string writeFile (const std::string& output, const void* data, std::size_t 
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-        {
-            const int error = n < 0 ? errno : EIO;
-            ::close (fd);
-            return "cannot write " + what + " '" + output + "': " + std::strerror (error);
-        }
+            return "cannot write " + what + " '" + output + "': " + std::strerror (n < 0 ? errno : EIO);
         written += (std::size_t)n;
     }
-    if (::close (fd) != 0)
-        return "cannot write " + what + " '" + output + "': " + std::strerror (errno);
     return pending.commit();
 }
 } // namespace SafeOutput

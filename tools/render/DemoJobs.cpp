@@ -4,7 +4,7 @@
 #include "tools/render/RenderJob.h"
 #include "tools/render/SoundMeasure.h"
 #include "tools/render/SoundPlot.h"
-#include "tools/render/WavOutput.h"
+#include "tools/render/AudioOutput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -15,12 +15,16 @@ namespace RenderJob
 juce::String writeDemo (const Options& options, Report* report)
 {
     constexpr double rate = 48000.0;
+    if (const auto refusal = SafeOutput::check (options.output.toStdString(), filesRead (options), "demo"); !refusal.empty())
+        return refusal;
+    if (const auto problem = AudioOutput::formatProblem (options.output); problem.isNotEmpty())
+        return "will not write demo '" + options.output + "': " + problem;
     const auto audio = DemoPhrase::generate (rate);
     SafeOutput::PendingFile pending (options.output.toStdString(), filesRead (options), "demo");
     if (!pending.error().empty())
         return pending.error();
     {
-        WavOutput wav (juce::File (pending.temporaryPath()), rate, 2);
+        AudioOutput wav (pending.descriptor(), options.output, rate, 2);
         if (!wav.write (audio, audio.getNumSamples()) || !wav.finish())
             return "cannot write demo '" + options.output + "': " + wav.failure();
     }
@@ -41,6 +45,8 @@ juce::String writePlot (const Options& options, Report* report)
     // Refused before the measuring, which takes a while.
     if (const auto refusal = SafeOutput::check (options.output.toStdString(), filesRead (options), "picture"); !refusal.empty())
         return refusal;
+    if (!options.output.endsWithIgnoreCase (".png"))
+        return "will not write picture '" + options.output + "': pictures are PNG; end its name in .png";
     // The processor resolves preset and options into the six values, as it would for a render.
     VantrelTR8140AudioProcessor processor;
     if (const auto error = applyValues (processor, options, report != nullptr ? &report->warnings : nullptr); error.isNotEmpty())

@@ -80,8 +80,9 @@ juce::String unknownOption (const juce::String& option)
 juce::String usage()
 {
     return "usage: vantrel-render [options] [--] IN OUT\n"
-           "Runs IN (WAV or AIFF, mono or stereo, 8 to 384 kHz) through the Vantrel TR8140 and writes OUT as\n"
-           "32-bit float WAV, then prints OUT, its length and its peak.\n"
+           "Runs IN (WAV or AIFF, mono or stereo, 8 to 384 kHz) through the Vantrel TR8140 and writes OUT in the\n"
+           "format its name ends in: .wav (32-bit float), .flac or .aiff (24-bit); then prints OUT, its length\n"
+           "and its peak.\n"
            "  --type VCA|FET|Opto   compressor circuit, in any case (default VCA)\n"
            "  --compressor X        compression amount as the knob shows it, 0 to 10 (default 2)\n"
            "  --release X           release time, 0 to 10 (default 5)\n"

@@ -7,7 +7,7 @@
 #include "tools/common/InputPath.h"
 #include "tools/common/SafeOutput.h"
 #include "tools/render/AudioInput.h"
-#include "tools/render/WavOutput.h"
+#include "tools/render/AudioOutput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -103,6 +103,8 @@ juce::String render (const Options& options, const Progress& progress, Report* r
     // Refused outputs are named before any work is done.
     if (const auto refusal = SafeOutput::check (outputPath, inputs); !refusal.empty())
         return refusal;
+    if (const auto problem = AudioOutput::formatProblem (options.output); problem.isNotEmpty())
+        return "will not write output '" + options.output + "': " + problem;
 
     auto input = AudioInput::open (options.input);
     if (input.error.isNotEmpty())
@@ -124,7 +126,7 @@ juce::String render (const Options& options, const Progress& progress, Report* r
     SafeOutput::PendingFile pending (outputPath, inputs);
     if (!pending.error().empty())
         return pending.error();
-    WavOutput wav (juce::File (pending.temporaryPath()), reader.sampleRate, channels);
+    AudioOutput wav (pending.descriptor(), options.output, reader.sampleRate, channels);
     const auto cannotWrite = [&wav, &options] { return "cannot write output '" + options.output + "': " + wav.failure(); };
     if (!wav.openedOk())
         return cannotWrite();
@@ -168,7 +170,8 @@ juce::String summaryLine (const Report& report)
                                              : juce::String ("-inf dBFS");
     auto line = "wrote " + report.output + ": " + juce::String (report.seconds, 2) + " s, peak " + peakText;
     if (report.peak > 1.0f)
-        line << " (warning: above 0 dBFS; it clips when converted to a fixed-point format)";
+        line << (AudioOutput::clipsAboveFullScale (report.output) ? " (warning: above 0 dBFS; clipped in this 24-bit file)"
+                                                                  : " (warning: above 0 dBFS; it clips when converted to a fixed-point format)");
     return line;
 }
 
