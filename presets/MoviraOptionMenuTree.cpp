@@ -33,7 +33,8 @@ MoviraOptionMenuTree::MoviraOptionMenuTree (const juce::String& name) :
 {
     setJustificationType (juce::Justification::centred);
     setEditable (false, false, false);
-    setWantsKeyboardFocus (false);
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 void MoviraOptionMenuTree::setRootFolder (const juce::String& path) { rootFolder = PresetFolder::toPresetSeparators (path); }
@@ -178,12 +179,26 @@ void MoviraOptionMenuTree::selectNext() { selectItem (currentItemId < getNumItem
 
 void MoviraOptionMenuTree::selectPrevious() { selectItem (currentItemId > 1 ? currentItemId - 1 : getNumItems()); }
 
-void MoviraOptionMenuTree::mouseDown (const juce::MouseEvent&)
+void MoviraOptionMenuTree::mouseDown (const juce::MouseEvent&) { showMenu(); }
+
+bool MoviraOptionMenuTree::keyPressed (const juce::KeyPress& key)
+{
+    if (!(key == juce::KeyPress::returnKey || key == juce::KeyPress::spaceKey || key == juce::KeyPress::downKey))
+        return false;
+    showMenu();
+    return true;
+}
+
+void MoviraOptionMenuTree::showMenu()
 {
     rebuildMenu();
     auto menu = menuToShow();
     if (menu.getNumItems() == 0)
+    {
+        if (onNothingToShow)
+            onNothingToShow();
         return;
+    }
 
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
                         [safeThis = juce::Component::SafePointer<MoviraOptionMenuTree> (this)] (int result)

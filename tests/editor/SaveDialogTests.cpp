@@ -34,9 +34,15 @@ TEST_F (SaveDialog, SavesTheTypedNameAsAPresetFile)
     EXPECT_TRUE (browser->isCurrentlyModal (false));
     EXPECT_EQ (browser->getBrowser().getRoot(), folder());
 
+    // It offers the current preset's name, "Init", with a free number when that is taken.
+    EXPECT_EQ (browser->getFileNameBox().getText(), "Init");
+    EXPECT_EQ (browser->getFileNameBox().getHighlightedRegion(), juce::Range<int> (0, 4));
+    browser->timerCallback();
+    EXPECT_TRUE (browser->getOkButton().isEnabled());
+    EXPECT_TRUE (browser->getNewFolderButton().isEnabled());
+    type ({});
     browser->timerCallback();
     EXPECT_FALSE (browser->getOkButton().isEnabled());
-    EXPECT_TRUE (browser->getNewFolderButton().isEnabled());
 
     const std::pair<const char*, const char*> cases[]
         = { { "Lead", "Lead.vtrp" }, { "Lead.vtrp", "Lead.vtrp" }, { "Lead.VTRP", "Lead.VTRP.vtrp" } };
@@ -74,7 +80,7 @@ TEST_F (SaveDialog, AsksBeforeOverwritingAndCancelKeepsTheDialog)
     EXPECT_TRUE (confirm.isVisible());
     EXPECT_TRUE (confirm.isCurrentlyModal (false));
     EXPECT_FALSE (browser->isCurrentlyModal (false));
-    EXPECT_EQ (confirm.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Rock\\Lead.vtrp\"");
+    EXPECT_EQ (confirm.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Rock/Lead.vtrp\"");
     EXPECT_EQ (confirm.fileToWrite, existing.getFullPathName());
 
     click (confirm.getCancelButton());
@@ -136,8 +142,10 @@ TEST_F (SaveDialog, NewFolderDialogCreatesLegalNamesAndRefusesExistingOnes)
     EXPECT_TRUE (folder().getChildFile ("ab").isDirectory());
     EXPECT_FALSE (newFolder.isVisible());
     EXPECT_TRUE (browser->isCurrentlyModal (false));
-    EXPECT_EQ (browser->getBrowser().getRoot(), folder());
+    // Made to save into: the dialog moves into it.
+    EXPECT_EQ (browser->getBrowser().getRoot(), folder().getChildFile ("ab"));
 
+    browser->getBrowser().setRoot (folder());
     click (browser->getNewFolderButton());
     EXPECT_TRUE (newFolder.getTextEditor().isEmpty());
     newFolder.getTextEditor().setText ("ab");
