@@ -44,6 +44,14 @@ void MoviraFileBrowser::layOut()
             fileNameBox = box;
     jassert (fileNameBox != nullptr);
     fileNameBox->addListener (this);
+    fileList = std::make_unique<FolderFirstList> (*fileBrowser, *filter);
+    fileList->onOpenFile = [this] (const juce::File& file)
+    {
+        fileBrowser->setFileName (file.getFileName());
+        fileDoubleClicked (file);
+    };
+    fileBrowser->addAndMakeVisible (*fileList);
+    fileList->cover();
 
     okButton = DialogParts::makeButton ("OK", okPictureIndex, *this);
     okButton->setBounds (179, 336, 132, 51);
@@ -81,6 +89,8 @@ void MoviraFileBrowser::showDialog()
     if (folder != fileBrowser->getRoot())
         fileBrowser->setRoot (folder);
     fileBrowser->refresh();
+    fileList->refresh();
+    fileList->cover();
     fileBrowser->setFileName (suggestedFileName (folder));
     newFolderComponent->setBounds (0, 0, DialogParts::dialogWidth, DialogParts::dialogHeight);
     setVisible (true);

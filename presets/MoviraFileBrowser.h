@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/FolderFirstList.h"
 #include "presets/MoviraNewFolderComponent.h"
 
 // A file browser dialog drawn from the plug-in's pictures. Only the save layout (mode 5) exists.
@@ -37,6 +38,7 @@ public:
     juce::FileBrowserComponent& getBrowser() { return *fileBrowser; }
     // The browser's file name field.
     juce::TextEditor& getFileNameBox() { return *fileNameBox; }
+    FolderFirstList& getFileList() { return *fileList; }
     MoviraNewFolderComponent& getNewFolderDialog() { return *newFolderComponent; }
     juce::Button& getOkButton() { return *okButton; }
     juce::Button& getCancelButton() { return *cancelButton; }
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<juce::FileBrowserComponent> fileBrowser;
     std::unique_ptr<MoviraNewFolderComponent> newFolderComponent;
     juce::TextEditor* fileNameBox = nullptr;
+    std::unique_ptr<FolderFirstList> fileList;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoviraFileBrowser)
 };

@@ -1,5 +1,6 @@
 #include "presets/MoviraOptionMenuTree.h"
 
+#include "presets/NaturalOrder.h"
 #include "processor/PresetFolder.h"
 
 #include <algorithm>
@@ -7,19 +8,6 @@
 
 namespace
 {
-// Natural order, ignoring case ("take 2" before "Take 10"); names that differ only in case fall
-// back to a plain comparison, so the order never depends on how the file system lists them.
-void sortByName (juce::Array<juce::File>& files)
-{
-    std::sort (files.begin(), files.end(),
-               [] (const juce::File& a, const juce::File& b)
-               {
-                   const auto nameA = a.getFileName(), nameB = b.getFileName();
-                   const auto natural = nameA.compareNatural (nameB, false);
-                   return natural != 0 ? natural < 0 : nameA.compare (nameB) < 0;
-               });
-}
-
 juce::File realFolder (const juce::File& folder)
 {
     std::error_code error;
@@ -111,8 +99,8 @@ int MoviraOptionMenuTree::addFolderToMenu (const juce::File& folder, juce::Array
             if (!ancestors.contains (realFolder (subFolder)))
                 subFolders.add (subFolder);
         files = folder.findChildFiles (juce::File::findFiles, false, wildcard);
-        sortByName (subFolders);
-        sortByName (files);
+        NaturalOrder::sortByName (subFolders);
+        NaturalOrder::sortByName (files);
     }
 
     std::vector<int> subMenus;

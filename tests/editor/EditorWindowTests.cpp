@@ -1,5 +1,5 @@
-#include "tests/editor/EditorTestSupport.h"
 #include "presets/FactoryPresetRestore.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "ui/Artwork.h"
 
 using namespace EditorTestSupport;
@@ -320,7 +320,7 @@ TEST_F (EditorWindow, MarkSaysTheValuesDifferFromEachSlotsFile)
     writePreset ("My Tone.vtrp", { { ParameterTable::level, 0.9f } });
     auto& slot = processor.getCurrentProgramSlot();
     slot.presetPath = { "Init.vtrp", "My Tone.vtrp" };
-    slot.channelValues[1][(size_t) ParameterTable::level] = 0.9f;
+    slot.channelValues[1][(size_t)ParameterTable::level] = 0.9f;
     VantrelTR8140AudioProcessorEditor editor (processor);
     for (int i = 0; i < 3; ++i)
         editor.timerCallback();
