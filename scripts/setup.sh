@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
   lilv-utils lv2-dev sordi jalv jackd2 libjack-jackd2-dev sox patch ardour
-  lowdown groff fonts-dejavu-core poppler-utils python3
+  lowdown groff fonts-dejavu-core poppler-utils python3 desktop-file-utils
 )
 
 missing=()
