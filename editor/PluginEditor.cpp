@@ -39,7 +39,7 @@ template <typename Control> void setStrip (Control& control, const char* resourc
 VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8140AudioProcessor& p) :
     juce::AudioProcessorEditor (p), vantrelProcessor (p),
     savePresetBrowser_ ("savePresetBrowser_", PresetFolder::presetFolder(), "*.vtrp", &p, &presetMenu_),
-    overwritePresetComponent_ ("overwritePresetComponent_", &p, &presetMenu_)
+    overwritePresetComponent_ ("overwritePresetComponent_", &p, &presetMenu_), standaloneNotes_ (p, alert_)
 {
     setLookAndFeel (&lookAndFeel_);
 
@@ -297,6 +297,7 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
     }
 
     valueReadout_.tick();
+    standaloneNotes_.tick();
 }
 
 std::pair<juce::Image, juce::Image> VantrelTR8140AudioProcessorEditor::copyStripForActiveChannel() const

@@ -2,6 +2,7 @@
 
 #include "editor/MoviraSplashScreen.h"
 #include "editor/OptionMenu.h"
+#include "editor/StandaloneNotes.h"
 #include "editor/ValueReadout.h"
 #include "presets/MoviraOverwriteComponent.h"
 #include "presets/MoviraPresetBrowser.h"
@@ -115,6 +116,7 @@ private:
     MoviraAlertComponent alert_ { "alert_" };
     Movira2StateKickButton aboutShowButton_ { "aboutShowButton_" };
     MoviraSplashScreen aboutContainer_ { "aboutContainer_" };
+    StandaloneNotes standaloneNotes_;
     juce::TooltipWindow tooltipWindow_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelTR8140AudioProcessorEditor)

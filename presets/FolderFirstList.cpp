@@ -19,6 +19,12 @@ void FolderFirstList::cover()
     {
         setBounds (own->getBounds());
         own->setVisible (false);
+        // Rows and frame measured as the browser's own list measures them, so nothing moves.
+        if (auto* ownList = dynamic_cast<juce::ListBox*> (own))
+        {
+            setRowHeight (ownList->getRowHeight());
+            setOutlineThickness (ownList->getOutlineThickness());
+        }
     }
 }
 

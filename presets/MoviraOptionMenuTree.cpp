@@ -181,7 +181,8 @@ void MoviraOptionMenuTree::showMenu()
 {
     rebuildMenu();
     auto menu = menuToShow();
-    if (menu.getNumItems() == 0)
+    // Folders without a single file offer nothing to pick either.
+    if (getNumItems() == 0)
     {
         if (onNothingToShow)
             onNothingToShow();

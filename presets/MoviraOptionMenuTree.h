@@ -30,8 +30,8 @@ public:
     virtual void selectNext();
     virtual void selectPrevious();
 
-    // Rebuilds and shows the menu asynchronously; the choice goes to itemChosen. With nothing to
-    // list, onNothingToShow is called instead.
+    // Rebuilds and shows the menu asynchronously; the choice goes to itemChosen. With no file to
+    // pick, onNothingToShow is called instead.
     void mouseDown (const juce::MouseEvent&) override;
     // Return, Space and Down open the menu as a click does.
     bool keyPressed (const juce::KeyPress& key) override;
