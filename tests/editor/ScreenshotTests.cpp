@@ -181,7 +181,9 @@ TEST_F (Screenshot, FocusRingNewFolderAndFirstStart)
         editor.getFocusRing().follow (&child<juce::Component> (editor, "compKnob_"));
         expectMatchesReference (shoot (editor), "editor-focus-ring");
 
-        // Save As after NEW FOLDER: inside the new folder, the offered name kept.
+        // Save As after NEW FOLDER: inside the new folder, the offered name kept. (Headless, the focus
+        // does not move into the dialog, so the ring is put away by hand.)
+        editor.getFocusRing().follow (nullptr);
         auto targets = editor.optionMenuTargets();
         OptionMenu::act (OptionMenu::savePresetAs, targets);
         auto& browser = child<MoviraPresetBrowser> (editor, "savePresetBrowser_");
