@@ -1,0 +1,79 @@
+#include "tests/common/MessagePump.h"
+#include "tests/editor/EditorTestSupport.h"
+
+using namespace EditorTestSupport;
+
+namespace
+{
+// On a real (virtual) display: the focus moves as the window system moves it, and keys arrive through
+// the window's peer as typed keys do. Run under Xvfb (the editor_on_screen test).
+class OnScreen : public PresetFolderTest
+{
+protected:
+    VantrelTR8140AudioProcessor processor;
+    std::unique_ptr<VantrelTR8140AudioProcessorEditor> editor;
+
+    void SetUp() override
+    {
+        PresetFolderTest::SetUp();
+        editor = std::make_unique<VantrelTR8140AudioProcessorEditor> (processor);
+        editor->setTopLeftPosition (20, 20);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        editor->toFront (true);
+        MessagePump::run (300);
+        editor->timerCallback();
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        PresetFolderTest::TearDown();
+    }
+
+    void type (const juce::KeyPress& key)
+    {
+        auto* peer = editor->getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleKeyPress (key);
+        MessagePump::run (100);
+    }
+};
+
+TEST_F (OnScreen, TabAndArrowsDriveTheFocusedControlAndTheRingFollows)
+{
+    auto& knob = child<juce::Slider> (*editor, "compKnob_");
+    knob.grabKeyboardFocus();
+    MessagePump::run (100);
+    ASSERT_TRUE (knob.hasKeyboardFocus (false));
+    EXPECT_EQ (editor->getFocusRing().getTarget(), &knob);
+    EXPECT_TRUE (editor->getFocusRing().isVisible());
+
+    const auto before = processor.getParameter (ParameterTable::compressor);
+    type (juce::KeyPress (juce::KeyPress::pageUpKey));
+    EXPECT_NEAR (processor.getParameter (ParameterTable::compressor), before + 0.1f, 1.0e-5);
+
+    type (juce::KeyPress (juce::KeyPress::tabKey));
+    auto& release = child<juce::Component> (*editor, "releaseKnob_");
+    EXPECT_TRUE (release.hasKeyboardFocus (false));
+    EXPECT_EQ (editor->getFocusRing().getTarget(), &release);
+}
+
+TEST_F (OnScreen, SaveAsTakesTheFocusInItsNameFieldAndEscapeLeaves)
+{
+    auto targets = editor->optionMenuTargets();
+    OptionMenu::act (OptionMenu::savePresetAs, targets);
+    MessagePump::run (200);
+    auto& browser = child<MoviraPresetBrowser> (*editor, "savePresetBrowser_");
+    ASSERT_TRUE (browser.isVisible());
+    EXPECT_TRUE (browser.getFileNameBox().hasKeyboardFocus (false));
+
+    // Typing replaces the offered name.
+    for (const auto c : juce::String ("Funk"))
+        type (juce::KeyPress (0, {}, c));
+    EXPECT_EQ (browser.getFileNameBox().getText(), "Funk");
+
+    type (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_FALSE (PresetFolder::presetFolder().getChildFile ("Funk.vtrp").exists());
+}
+} // namespace
