@@ -1,3 +1,5 @@
+#include "editor/StandaloneStateFile.h"
+#include "tests/common/TestEnvironment.h"
 #include "tests/editor/EditorTestSupport.h"
 
 using namespace EditorTestSupport;
@@ -78,5 +80,56 @@ TEST_F (StandaloneNotesTest, PluginsInAHostSayNothing)
         EXPECT_TRUE (messagesOver (processor, StandaloneNotes::deviceGraceTicks + 5).isEmpty()) << (int)type;
     }
     EXPECT_FALSE (StandaloneNotes::shownMarker().exists());
+}
+TEST_F (StandaloneNotesTest, APresetChosenAsASavedStateLoadsOrSaysWhyNot)
+{
+    const auto lead = writePreset ("Rock\\Lead.vtrp", { { ParameterTable::level, 0.8f } });
+    const auto newer = writePreset ("Newer.vtrp", { { ParameterTable::level, 0.3f } }, "2.0");
+    const auto outside = TestEnvironment::home().getChildFile ("Downloads/Shared.vtrp");
+    ASSERT_TRUE (outside.getParentDirectory().createDirectory());
+    ASSERT_TRUE (writePreset ("Shared.vtrp", { { ParameterTable::level, 0.6f } }).moveFileTo (outside));
+    const auto garbage = TestEnvironment::home().getChildFile ("Garbage.vtrp");
+    ASSERT_TRUE (garbage.replaceWithText ("not a preset"));
+    const auto otherDevice = TestEnvironment::home().getChildFile ("Other.vtrp");
+    {
+        auto document = juce::XmlDocument::parse (lead);
+        ASSERT_NE (document, nullptr);
+        auto* properties = document->getChildByName ("Properties");
+        ASSERT_NE (properties, nullptr);
+        properties->setAttribute (properties->getAttributeName (0), "SomeOtherDevice");
+        ASSERT_TRUE (document->writeTo (otherDevice));
+    }
+
+    const struct
+    {
+        juce::File file;
+        bool loaded;
+        float level;
+        juce::String path, message;
+    } cases[] = {
+        { lead, true, 0.8f, "Rock\\Lead.vtrp", {} },
+        { outside, true, 0.6f, outside.getFullPathName(), {} },
+        { newer, true, 0.3f, "Newer.vtrp",
+          "\"Newer.vtrp\"\nwas made using a newer version of Vantrel TR8140.\nTo use this preset correctly, please install the newest "
+          "version from: " VANTREL_DOWNLOAD_URL },
+        { garbage, false, 0.3f, "Newer.vtrp",
+          "\"" + garbage.getFullPathName() + "\"\nis not a Vantrel TR8140 preset, or could not be read." },
+        { otherDevice, false, 0.3f, "Newer.vtrp", "\"" + otherDevice.getFullPathName() + "\"\nis a preset for another Movira device." },
+    };
+    VantrelTR8140AudioProcessor processor;
+    for (const auto& c : cases)
+    {
+        processor.programChanged = false;
+        juce::String message;
+        EXPECT_TRUE (vantrelLoadStandaloneStateFile (processor, c.file, message)) << c.file.getFullPathName();
+        EXPECT_EQ (message, c.message);
+        EXPECT_FLOAT_EQ (processor.getParameter (ParameterTable::level), c.level) << c.file.getFullPathName();
+        EXPECT_EQ (processor.getCurrentPresetPath(), c.path);
+        EXPECT_EQ ((bool)processor.programChanged, c.loaded);
+    }
+
+    // A state file saved by the app is not ours to read here.
+    juce::String message;
+    EXPECT_FALSE (vantrelLoadStandaloneStateFile (processor, TestEnvironment::home().getChildFile ("state.dat"), message));
 }
 } // namespace
