@@ -148,6 +148,9 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
     alert_.setModalHandOver (false);
 
     describeControls();
+    // A click on the panel itself gives the editor the keys, so that Tab can start from there; a click
+    // on a control leaves them with the host.
+    setWantsKeyboardFocus (true);
     panel_.addChildComponent (focusRing_);
     presetMenu_.onNothingToShow = [this] { offerFactoryPresets(); };
 
@@ -499,6 +502,17 @@ void VantrelTR8140AudioProcessorEditor::labelTextChanged (juce::Label* label)
         const auto name = presetMenu_.fileFor (vantrelProcessor.getCurrentPresetPath()).getFileNameWithoutExtension();
         loadSelectedPreset (marked ? name + "*" : name, marked);
     }
+}
+
+bool VantrelTR8140AudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::tabKey || !hasKeyboardFocus (false))
+        return false;
+    const auto order = juce::KeyboardFocusTraverser().getAllComponents (this);
+    if (order.empty())
+        return false;
+    (key.getModifiers().isShiftDown() ? order.back() : order.front())->grabKeyboardFocus();
+    return true;
 }
 
 OptionMenu::Targets VantrelTR8140AudioProcessorEditor::optionMenuTargets()

@@ -47,6 +47,8 @@ public:
     void sliderDragStarted (juce::Slider* slider) override;
     void sliderDragEnded (juce::Slider* slider) override;
     void labelTextChanged (juce::Label* label) override;
+    // With the keys on the editor itself, Tab starts at the panel's first control, Shift+Tab at its last.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // The controls that show their value report the pointer resting on them here.
     void mouseEnter (const juce::MouseEvent& event) override;

@@ -9,17 +9,27 @@ FocusRing::FocusRing (juce::Component& watchedArea) : juce::Component ("focusRin
     juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-FocusRing::~FocusRing() { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+FocusRing::~FocusRing()
+{
+    if (auto* target = target_.getComponent())
+        target->removeComponentListener (this);
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
 
 void FocusRing::follow (juce::Component* target)
 {
+    if (auto* previous = target_.getComponent(); previous != nullptr && previous != target)
+        previous->removeComponentListener (this);
     auto* parent = getParentComponent();
-    if (target == nullptr || parent == nullptr || target == this || !area_.isParentOf (target) || !target->isVisible())
+    if (target == nullptr || parent == nullptr || target == this || !area_.isParentOf (target) || !target->isVisible()
+        || target->isKeyboardFocusContainer())
     {
         target_ = nullptr;
         setVisible (false);
         return;
     }
+    if (target_.getComponent() != target)
+        target->addComponentListener (this);
     target_ = target;
     setBounds (parent->getLocalArea (target, target->getLocalBounds()).expanded (margin));
     toFront (false);

@@ -242,8 +242,12 @@ TEST_F (Keyboard, FocusRingFollowsTheFocusedControlInThePedalsColours)
     EXPECT_LT (std::abs (onRing.getRed() - PedalLookAndFeel::ink.getRed()), 40);
     EXPECT_LT (std::abs (onRing.getBlue() - PedalLookAndFeel::ink.getBlue()), 40);
 
+    // A knob hidden, or focus on a dialog as a whole, or anywhere else: no ring.
+    knob.setVisible (false);
+    EXPECT_FALSE (ring.isVisible());
+    knob.setVisible (true);
     juce::Component outside;
-    for (auto* target : { static_cast<juce::Component*> (nullptr), &outside })
+    for (auto* target : { static_cast<juce::Component*> (nullptr), &outside, &get<juce::Component> ("alert_") })
     {
         ring.follow (&knob);
         ring.follow (target);

@@ -41,6 +41,16 @@ protected:
 
 TEST_F (OnScreen, TabAndArrowsDriveTheFocusedControlAndTheRingFollows)
 {
+    // Clicked into (the editor takes the keys), Tab starts at the panel's first control.
+    editor->grabKeyboardFocus();
+    MessagePump::run (100);
+    type (juce::KeyPress (juce::KeyPress::tabKey));
+    EXPECT_TRUE (child<juce::Component> (*editor, "fileButton_").hasKeyboardFocus (false));
+    editor->grabKeyboardFocus();
+    MessagePump::run (100);
+    type (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0));
+    EXPECT_TRUE (child<juce::Component> (*editor, "aboutShowButton_").hasKeyboardFocus (false));
+
     auto& knob = child<juce::Slider> (*editor, "compKnob_");
     knob.grabKeyboardFocus();
     MessagePump::run (100);
