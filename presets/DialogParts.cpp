@@ -101,6 +101,19 @@ bool confirmOrCancel (const juce::KeyPress& key, const std::function<void()>& co
     return true;
 }
 
+void handBackKeyboardFocus (juce::Component& dialog)
+{
+    if (!dialog.hasKeyboardFocus (true))
+        return;
+    for (auto* ancestor = dialog.getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
+        if (ancestor->getWantsKeyboardFocus())
+        {
+            ancestor->grabKeyboardFocus();
+            return;
+        }
+    dialog.giveAwayKeyboardFocus();
+}
+
 void releaseParent (juce::Component& dialog, bool handOver)
 {
     auto* parent = dialog.getParentComponent();

@@ -39,6 +39,11 @@ void takeKeyboard (juce::Component& dialog);
 // Return confirms and Escape cancels; true when the key was one of them.
 bool confirmOrCancel (const juce::KeyPress& key, const std::function<void()>& confirm, const std::function<void()>& cancel);
 
+// Before a dialog hides: keys it held go to the nearest ancestor that takes them (the dialog under it,
+// or the editor), not to whichever control the framework would pick next, where a focus ring would
+// then appear for no reason the user can see.
+void handBackKeyboardFocus (juce::Component& dialog);
+
 // With hand-over, a dialog being shown ends its parent's modal state and gives it back when hidden.
 void releaseParent (juce::Component& dialog, bool handOver);
 void restoreParent (juce::Component& dialog, bool handOver);

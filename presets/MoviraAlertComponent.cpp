@@ -59,6 +59,7 @@ void MoviraAlertComponent::hideDialog()
 {
     exitModalState (1);
     DialogParts::restoreParent (*this, modalHandOver);
+    DialogParts::handBackKeyboardFocus (*this);
     setVisible (false);
 }
 

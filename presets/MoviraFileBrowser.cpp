@@ -105,6 +105,7 @@ void MoviraFileBrowser::hideDialog()
 {
     exitModalState (1);
     DialogParts::restoreParent (*this, modalHandOver);
+    DialogParts::handBackKeyboardFocus (*this);
     setVisible (false);
     stopTimer();
 }

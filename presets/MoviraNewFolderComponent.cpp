@@ -56,6 +56,7 @@ void MoviraNewFolderComponent::hideDialog()
 {
     exitModalState (1);
     DialogParts::restoreParent (*this, modalHandOver);
+    DialogParts::handBackKeyboardFocus (*this);
     setVisible (false);
     stopTimer();
 }

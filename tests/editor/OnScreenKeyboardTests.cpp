@@ -21,7 +21,12 @@ protected:
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
         editor->toFront (true);
-        MessagePump::run (300);
+        // The window system's focus events arrive on their own time; start once they have.
+        for (int i = 0; i < 40 && !(editor->getPeer() != nullptr && editor->getPeer()->isFocused()); ++i)
+            MessagePump::run (50);
+        ASSERT_TRUE (editor->getPeer() != nullptr && editor->getPeer()->isFocused());
+        // A late focus-in event gives the keys back to the editor: let it come before the test starts.
+        MessagePump::run (500);
         editor->timerCallback();
     }
     void TearDown() override
@@ -62,9 +67,13 @@ TEST_F (OnScreen, TabAndArrowsDriveTheFocusedControlAndTheRingFollows)
     type (juce::KeyPress (juce::KeyPress::pageUpKey));
     EXPECT_NEAR (processor.getParameter (ParameterTable::compressor), before + 0.1f, 1.0e-5);
 
+    knob.grabKeyboardFocus();
     type (juce::KeyPress (juce::KeyPress::tabKey));
     auto& release = child<juce::Component> (*editor, "releaseKnob_");
-    EXPECT_TRUE (release.hasKeyboardFocus (false));
+    EXPECT_TRUE (release.hasKeyboardFocus (false)) << "focus on "
+                                                  << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                                                          ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                                                          : juce::String ("nothing"));
     EXPECT_EQ (editor->getFocusRing().getTarget(), &release);
 }
 
@@ -84,6 +93,9 @@ TEST_F (OnScreen, SaveAsTakesTheFocusInItsNameFieldAndEscapeLeaves)
 
     type (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (browser.isVisible());
+    // The keys go back to the editor, not to some control that would then wear the ring.
+    EXPECT_TRUE (editor->hasKeyboardFocus (false));
+    EXPECT_FALSE (editor->getFocusRing().isVisible());
     EXPECT_FALSE (PresetFolder::presetFolder().getChildFile ("Funk.vtrp").exists());
 }
 } // namespace
