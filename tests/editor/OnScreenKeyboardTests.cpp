@@ -70,10 +70,10 @@ TEST_F (OnScreen, TabAndArrowsDriveTheFocusedControlAndTheRingFollows)
     knob.grabKeyboardFocus();
     type (juce::KeyPress (juce::KeyPress::tabKey));
     auto& release = child<juce::Component> (*editor, "releaseKnob_");
-    EXPECT_TRUE (release.hasKeyboardFocus (false)) << "focus on "
-                                                  << (juce::Component::getCurrentlyFocusedComponent() != nullptr
-                                                          ? juce::Component::getCurrentlyFocusedComponent()->getName()
-                                                          : juce::String ("nothing"));
+    EXPECT_TRUE (release.hasKeyboardFocus (false))
+        << "focus on "
+        << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                                                                       : juce::String ("nothing"));
     EXPECT_EQ (editor->getFocusRing().getTarget(), &release);
 }
 
@@ -97,5 +97,23 @@ TEST_F (OnScreen, SaveAsTakesTheFocusInItsNameFieldAndEscapeLeaves)
     EXPECT_TRUE (editor->hasKeyboardFocus (false));
     EXPECT_FALSE (editor->getFocusRing().isVisible());
     EXPECT_FALSE (PresetFolder::presetFolder().getChildFile ("Funk.vtrp").exists());
+}
+TEST (OnScreenWindow, AGrowingWindowOfOurOwnIsMovedBackOnScreen)
+{
+    VantrelTR8140AudioProcessor processor;
+    juce::DocumentWindow window ("Vantrel TR8140", juce::Colours::black, juce::DocumentWindow::closeButton);
+    window.setUsingNativeTitleBar (false);
+    auto* editor = new VantrelTR8140AudioProcessorEditor (processor);
+    window.setContentOwned (editor, true);
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    window.setTopLeftPosition (area.getX() + 40, area.getBottom() - 500);
+    window.setVisible (true);
+    MessagePump::run (200);
+
+    editor->setEditorScale (150);
+    MessagePump::run (200);
+    ASSERT_LE (window.getHeight(), area.getHeight());
+    EXPECT_TRUE (area.contains (window.getBounds())) << window.getBounds().toString() << " in " << area.toString();
+    EXPECT_EQ (window.getX(), area.getX() + 40);
 }
 } // namespace
