@@ -1,8 +1,8 @@
 # Runs a resource generator into OUTPUT_DIR and checks every file it writes that matches PATTERN
-# against the committed one in RESOURCES_DIR, byte for byte.
+# against the committed one in RESOURCES_DIR, byte for byte. GENERATOR_ARGS, if given, come before OUTPUT_DIR.
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
-execute_process(COMMAND ${GENERATOR} ${OUTPUT_DIR} OUTPUT_QUIET RESULT_VARIABLE result)
+execute_process(COMMAND ${GENERATOR} ${GENERATOR_ARGS} ${OUTPUT_DIR} OUTPUT_QUIET RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "generator failed: ${result}")
 endif()

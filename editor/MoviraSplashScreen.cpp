@@ -3,8 +3,7 @@
 #include "presets/DialogParts.h"
 #include "ui/Artwork.h"
 
-MoviraSplashScreen::MoviraSplashScreen (const juce::String& name) :
-    juce::Component (name), versionLabel_ ("versionLabel_", {})
+MoviraSplashScreen::MoviraSplashScreen (const juce::String& name) : juce::Component (name), versionLabel_ ("versionLabel_", {})
 {
     picture.setOrClear (Artwork::load (Artwork::about), 1, Artwork::loadSharp (Artwork::about));
     setSize (picture.frameWidth, picture.frameHeight);

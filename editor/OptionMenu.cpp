@@ -1,6 +1,7 @@
 #include "editor/OptionMenu.h"
 
 #include "editor/EditorSettings.h"
+#include "presets/DialogParts.h"
 #include "presets/MoviraOverwriteComponent.h"
 #include "presets/MoviraPresetBrowser.h"
 #include "processor/PluginProcessor.h"
@@ -31,7 +32,7 @@ void saveOverCurrent (Targets& targets)
         return;
     }
     targets.overwrite.fileToWrite = file.getFullPathName();
-    targets.overwrite.setMessage ("Are you sure you want to overwrite this preset?\n\n\"" + PresetFolder::toPresetPath (file) + "\"");
+    targets.overwrite.setMessage ("Are you sure you want to overwrite this preset?\n\n\"" + DialogParts::shownPath (file) + "\"");
     targets.overwrite.showDialog (2, 1);
 }
 
@@ -40,7 +41,12 @@ void openUserManual (Targets& targets)
     const auto manual = userManualFile();
     if (manual.getFullPathName().isNotEmpty() && manual.existsAsFile())
     {
-        targets.openDocument (manual);
+        if (!targets.openDocument (manual))
+        {
+            targets.alert.setMessage ("No program to open the user manual was found. Please open it by hand:\n\n\""
+                                      + manual.getFullPathName() + "\"");
+            targets.alert.showDialog (1, 4);
+        }
         return;
     }
     targets.alert.setMessage ("User manual on: \"" + manual.getFullPathName() + "\" is not available.");
@@ -83,7 +89,11 @@ void act (int id, Targets& targets)
             openUserManual (targets);
             break;
         case website:
-            targets.openWebPage (websiteAddress());
+            if (!targets.openWebPage (websiteAddress()))
+            {
+                targets.alert.setMessage ("No web browser could be started. Please visit:\n\n" + websiteAddress().toString (false));
+                targets.alert.showDialog (1, 4);
+            }
             break;
         default:
             if (id >= firstEditorSize && id < firstEditorSize + (int)std::size (EditorSettings::scalePercents))

@@ -26,14 +26,16 @@ enum Item
 juce::PopupMenu build (int scalePercent = 100);
 
 // What the menu acts on; the two openers are replaceable so that tests need no browser or PDF viewer.
+// An opener returns false when nothing could open the file or address; the user is then told
+// where to find it by hand.
 struct Targets
 {
     VantrelTR8140AudioProcessor& processor;
     MoviraOverwriteComponent& overwrite;
     MoviraPresetBrowser& saveBrowser;
     MoviraAlertComponent& alert;
-    std::function<void (const juce::File&)> openDocument = [] (const juce::File& file) { file.startAsProcess(); };
-    std::function<void (const juce::URL&)> openWebPage = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    std::function<bool (const juce::File&)> openDocument = [] (const juce::File& file) { return file.startAsProcess(); };
+    std::function<bool (const juce::URL&)> openWebPage = [] (const juce::URL& url) { return url.launchInDefaultBrowser(); };
     int scalePercent = 100;
     std::function<void (int percent)> chooseScale = [] (int) {};
 };

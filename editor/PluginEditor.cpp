@@ -1,6 +1,9 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/EditorSettings.h"
+#include "editor/WindowPlacement.h"
+#include "presets/DialogParts.h"
+#include "presets/FactoryPresetRestore.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFolder.h"
 #include "ui/Artwork.h"
@@ -36,7 +39,7 @@ template <typename Control> void setStrip (Control& control, const char* resourc
 VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8140AudioProcessor& p) :
     juce::AudioProcessorEditor (p), vantrelProcessor (p),
     savePresetBrowser_ ("savePresetBrowser_", PresetFolder::presetFolder(), "*.vtrp", &p, &presetMenu_),
-    overwritePresetComponent_ ("overwritePresetComponent_", &p, &presetMenu_)
+    overwritePresetComponent_ ("overwritePresetComponent_", &p, &presetMenu_), standaloneNotes_ (p, alert_)
 {
     setLookAndFeel (&lookAndFeel_);
 
@@ -144,6 +147,13 @@ VantrelTR8140AudioProcessorEditor::VantrelTR8140AudioProcessorEditor (VantrelTR8
     overwritePresetComponent_.setModalHandOver (false);
     alert_.setModalHandOver (false);
 
+    describeControls();
+    // A click on the panel itself gives the editor the keys, so that Tab can start from there; a click
+    // on a control leaves them with the host.
+    setWantsKeyboardFocus (true);
+    panel_.addChildComponent (focusRing_);
+    presetMenu_.onNothingToShow = [this] { offerFactoryPresets(); };
+
     setEditorScale (EditorSettings::loadScalePercent());
 
     vantrelProcessor.parametersChanged = true;
@@ -163,12 +173,75 @@ VantrelTR8140AudioProcessorEditor::~VantrelTR8140AudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
+void VantrelTR8140AudioProcessorEditor::describeControls()
+{
+    // Tab follows the panel as it reads, row by row; each control tells a screen reader its name
+    // and, through the parameter's own text, its value.
+    const struct
+    {
+        juce::Component& control;
+        const char* title;
+    } panelOrder[] = {
+        { fileButton_, "File menu" },
+        { presetMenu_, "Preset" },
+        { presetDecButton_, "Previous preset" },
+        { presetIncButton_, "Next preset" },
+        { abButton_, "A/B compare" },
+        { abCopyButton_, "Copy to the other slot" },
+        { linkOnButton_, "Stereo link" },
+        { compKnob_, "Compressor" },
+        { releaseKnob_, "Release" },
+        { levelKnob_, "Level" },
+        { typeKnob_, "Type" },
+        { bypassButton_, "On/off footswitch" },
+        { aboutShowButton_, "About" },
+    };
+    int order = 1;
+    for (const auto& entry : panelOrder)
+    {
+        entry.control.setTitle (entry.title);
+        entry.control.setWantsKeyboardFocus (true);
+        entry.control.setExplicitFocusOrder (order++);
+    }
+    // Click areas over the type switch's lettering: the switch itself already offers the three types.
+    for (auto* shortcut : { &type1ShortcutButton_, &type2ShortcutButton_, &type3ShortcutButton_ })
+    {
+        shortcut->setWantsKeyboardFocus (false);
+        shortcut->setAccessible (false);
+    }
+
+    for (auto* slider : std::initializer_list<juce::Slider*> { &compKnob_, &releaseKnob_, &levelKnob_, &typeKnob_ })
+        slider->textFromValueFunction = [this, index = parameterIndexOf (slider)] (double value)
+        { return vantrelProcessor.getParameters()[index]->getText ((float)value, 1024); };
+}
+
 void VantrelTR8140AudioProcessorEditor::setEditorScale (int percent)
 {
     scalePercent_ = percent;
     const auto scale = (float)percent / 100.0f;
     panel_.setTransform (juce::AffineTransform::scale (scale));
     setSize (juce::roundToInt (panelWidth * scale), juce::roundToInt (panelHeight * scale));
+    keepOnScreen();
+}
+
+void VantrelTR8140AudioProcessorEditor::keepOnScreen()
+{
+    auto* window = findParentComponentOfClass<juce::ResizableWindow>();
+    if (window == nullptr || !window->isOnDesktop())
+        return;
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
+        keepWindowInside (display->userArea);
+}
+
+void VantrelTR8140AudioProcessorEditor::keepWindowInside (juce::Rectangle<int> workArea)
+{
+    if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
+    {
+        const auto bounds = window->getBounds();
+        const auto placed = WindowPlacement::keepInside (bounds, workArea);
+        if (placed != bounds)
+            window->setBounds (placed);
+    }
 }
 
 void VantrelTR8140AudioProcessorEditor::chooseEditorScale (int percent)
@@ -211,7 +284,7 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
         }
         else
         {
-            presetMenu_.markModified();
+            presetMenu_.checkModified (&p);
         }
 
         // A value shown while the host automates it follows the automation.
@@ -227,6 +300,7 @@ void VantrelTR8140AudioProcessorEditor::timerCallback()
     }
 
     valueReadout_.tick();
+    standaloneNotes_.tick();
 }
 
 std::pair<juce::Image, juce::Image> VantrelTR8140AudioProcessorEditor::copyStripForActiveChannel() const
@@ -247,6 +321,8 @@ void VantrelTR8140AudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     if (button == &fileButton_)
         showOptionMenu();
+    else if ((button == &presetDecButton_ || button == &presetIncButton_) && !presetFolderHasPresets())
+        offerFactoryPresets();
     else if (button == &presetDecButton_ || button == &presetIncButton_)
     {
         const auto nameBefore = presetMenu_.getText();
@@ -261,10 +337,13 @@ void VantrelTR8140AudioProcessorEditor::buttonClicked (juce::Button* button)
         switchChannel();
     else if (button == &abCopyButton_)
     {
-        if (abButton_.getToggleState())
-            vantrelProcessor.copyChannel (1, 0);
-        else
-            vantrelProcessor.copyChannel (0, 1);
+        // The copy is the same sound from the same preset: it carries the preset's name with it, so
+        // the other slot is compared with the file its values came from.
+        const auto from = abButton_.getToggleState() ? 1 : 0;
+        auto& slot = vantrelProcessor.getCurrentProgramSlot();
+        vantrelProcessor.copyChannel (from, 1 - from);
+        slot.presetPath[(size_t)(1 - from)] = slot.presetPath[(size_t)from];
+        vantrelProcessor.updateHostDisplay();
     }
     else if (button == &bypassButton_)
         setParameterInGesture (ParameterTable::onBypass, bypassButton_.getToggleState() ? 1.0f : 0.0f);
@@ -309,17 +388,19 @@ void VantrelTR8140AudioProcessorEditor::loadSelectedPreset (const juce::String& 
     // menu keeps its place so that the arrows step on past the file.
     if (status == PatchLoadResult::NotAPatch || status == PatchLoadResult::WrongDevice)
     {
-        const auto failedName = presetMenu_.fileFor (p.getCurrentPresetPath()).getFileNameWithoutExtension();
+        const auto failedFile = presetMenu_.fileFor (p.getCurrentPresetPath());
+        const auto failedName = failedFile.getFileNameWithoutExtension();
         p.setCurrentPresetPath (previousPath);
         presetMenu_.showName (nameBefore, markBefore);
         readoutIndex_ = -1;
-        valueReadout_.showFor ("Not a preset: " + failedName, messageHoldTicks);
+        valueReadout_.showFor ((failedFile.existsAsFile() ? "Not a preset: " : "Missing: ") + failedName, messageHoldTicks);
         return;
     }
 
     if (status == PatchLoadResult::NewerVersion)
     {
-        alert_.setMessage ("\"" + p.getCurrentPresetPath() + "\"\nwas made using a newer version of " + "Vantrel TR8140"
+        alert_.setMessage ("\"" + DialogParts::shownPath (p.getCurrentPresetPath()) + "\"\nwas made using a newer version of "
+                           + "Vantrel TR8140"
                            + ".\nTo use this preset correctly, please install the newest version from: " + VANTREL_DOWNLOAD_URL);
         alert_.showDialog (1, 1);
     }
@@ -382,7 +463,11 @@ void VantrelTR8140AudioProcessorEditor::sliderValueChanged (juce::Slider* slider
     const auto index = parameterIndexOf (slider);
     if (index < 0)
         return;
-    vantrelProcessor.setParameterNotifyingHost (index, (float)slider->getValue());
+    // A key press is a whole gesture of its own; a drag is one from its start to its end.
+    if (slider == draggedControl_)
+        vantrelProcessor.setParameterNotifyingHost (index, (float)slider->getValue());
+    else
+        setParameterInGesture (index, (float)slider->getValue());
     showReadout (index, slider == draggedControl_ || slider == hoveredControl_);
 }
 
@@ -419,6 +504,17 @@ void VantrelTR8140AudioProcessorEditor::labelTextChanged (juce::Label* label)
     }
 }
 
+bool VantrelTR8140AudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::tabKey || !hasKeyboardFocus (false))
+        return false;
+    const auto order = juce::KeyboardFocusTraverser().getAllComponents (this);
+    if (order.empty())
+        return false;
+    (key.getModifiers().isShiftDown() ? order.back() : order.front())->grabKeyboardFocus();
+    return true;
+}
+
 OptionMenu::Targets VantrelTR8140AudioProcessorEditor::optionMenuTargets()
 {
     OptionMenu::Targets targets { vantrelProcessor, overwritePresetComponent_, savePresetBrowser_, alert_ };
@@ -448,6 +544,42 @@ void VantrelTR8140AudioProcessorEditor::showOptionMenu()
                                     auto targets = safeThis->optionMenuTargets();
                                     OptionMenu::act (id, targets);
                                 });
+}
+
+bool VantrelTR8140AudioProcessorEditor::presetFolderHasPresets()
+{
+    if (!presetMenu_.getRootFolder().isDirectory())
+        return false;
+    presetMenu_.rebuildMenu();
+    return presetMenu_.getNumItems() > 0;
+}
+
+void VantrelTR8140AudioProcessorEditor::offerFactoryPresets()
+{
+    const auto folder = presetMenu_.getRootFolder();
+    const auto what = folder.isDirectory() ? juce::String ("holds no presets") : juce::String ("is missing");
+    alert_.ask ("The preset folder\n\"" + folder.getFullPathName() + "\"\n" + what
+                    + ".\n\nOK puts the factory presets back there; presets you saved are never replaced.",
+                [safeThis = juce::Component::SafePointer<VantrelTR8140AudioProcessorEditor> (this)]
+                {
+                    if (safeThis != nullptr)
+                        safeThis->restoreFactoryPresets();
+                });
+}
+
+void VantrelTR8140AudioProcessorEditor::restoreFactoryPresets()
+{
+    const auto folder = presetMenu_.getRootFolder();
+    if (FactoryPresetRestore::restoreMissing (folder) < 0)
+    {
+        alert_.setMessage ("The factory presets could not be written to\n\"" + folder.getFullPathName()
+                           + "\".\nPlease check that this folder can be written.");
+        alert_.showDialog (1, 4);
+        return;
+    }
+    // The name shown was marked as missing; it is found now if it was a factory preset.
+    presetMenu_.setCurrentItem (vantrelProcessor.getCurrentPresetPath());
+    presetMenu_.checkModified (&vantrelProcessor);
 }
 
 void VantrelTR8140AudioProcessorEditor::showAboutPanel()

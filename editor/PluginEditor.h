@@ -2,10 +2,12 @@
 
 #include "editor/MoviraSplashScreen.h"
 #include "editor/OptionMenu.h"
+#include "editor/StandaloneNotes.h"
 #include "editor/ValueReadout.h"
 #include "presets/MoviraOverwriteComponent.h"
 #include "presets/MoviraPresetBrowser.h"
 #include "presets/MoviraPresetMenu.h"
+#include "ui/FocusRing.h"
 #include "ui/MoviraButtons.h"
 #include "ui/MoviraKnob.h"
 #include "ui/MoviraVerticalSwitch2.h"
@@ -45,6 +47,8 @@ public:
     void sliderDragStarted (juce::Slider* slider) override;
     void sliderDragEnded (juce::Slider* slider) override;
     void labelTextChanged (juce::Label* label) override;
+    // With the keys on the editor itself, Tab starts at the panel's first control, Shift+Tab at its last.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // The controls that show their value report the pointer resting on them here.
     void mouseEnter (const juce::MouseEvent& event) override;
@@ -57,6 +61,13 @@ public:
     // Sizes the window to percent of the artwork (100, 150 or 200).
     void setEditorScale (int percent);
     int getEditorScale() const { return scalePercent_; }
+    // Moves a window of our own (the Standalone app's) back inside workArea when it reaches out of
+    // it; a host's window is the host's to place.
+    void keepWindowInside (juce::Rectangle<int> workArea);
+
+    // Says that the preset folder is missing or empty and offers to put the factory presets back.
+    void offerFactoryPresets();
+    FocusRing& getFocusRing() { return focusRing_; }
 
 private:
     int parameterIndexOf (juce::Component* control) const;
@@ -68,6 +79,10 @@ private:
     void loadSelectedPreset (const juce::String& nameBefore, bool markBefore);
     void showOptionMenu();
     void showAboutPanel();
+    void describeControls();
+    void keepOnScreen();
+    bool presetFolderHasPresets();
+    void restoreFactoryPresets();
     void chooseEditorScale (int percent);
     std::pair<juce::Image, juce::Image> copyStripForActiveChannel() const;
 
@@ -81,6 +96,7 @@ private:
     juce::Component* hoveredControl_ = nullptr;
     juce::Component* draggedControl_ = nullptr;
     juce::Component panel_ { "panel_" };
+    FocusRing focusRing_ { panel_ };
     Movira2StateKickButton fileButton_ { "fileButton_" };
     Movira2StateKickButton presetDecButton_ { "presetDecButton_" };
     Movira2StateKickButton presetIncButton_ { "presetIncButton_" };
@@ -102,6 +118,7 @@ private:
     MoviraAlertComponent alert_ { "alert_" };
     Movira2StateKickButton aboutShowButton_ { "aboutShowButton_" };
     MoviraSplashScreen aboutContainer_ { "aboutContainer_" };
+    StandaloneNotes standaloneNotes_;
     juce::TooltipWindow tooltipWindow_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelTR8140AudioProcessorEditor)

@@ -1,5 +1,6 @@
 #include "presets/DialogParts.h"
 
+#include "processor/PresetFolder.h"
 #include "ui/Artwork.h"
 #include "ui/MessageLabel.h"
 
@@ -70,10 +71,47 @@ std::unique_ptr<juce::Label> makeLabel (const juce::String& name, const juce::St
     return label;
 }
 
+juce::String shownPath (const juce::File& file) { return PresetFolder::toNativeSeparators (PresetFolder::toPresetPath (file)); }
+
+juce::String shownPath (const juce::String& presetPath)
+{
+    return PresetFolder::toNativeSeparators (PresetFolder::toPresetSeparators (presetPath));
+}
+
 void setUsable (juce::Component& component, bool usable)
 {
     component.setEnabled (usable);
     component.setAlpha (usable ? 1.0f : 0.5f);
+}
+
+void takeKeyboard (juce::Component& dialog)
+{
+    dialog.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    dialog.setWantsKeyboardFocus (true);
+}
+
+bool confirmOrCancel (const juce::KeyPress& key, const std::function<void()>& confirm, const std::function<void()>& cancel)
+{
+    if (key == juce::KeyPress::returnKey)
+        confirm();
+    else if (key == juce::KeyPress::escapeKey)
+        cancel();
+    else
+        return false;
+    return true;
+}
+
+void handBackKeyboardFocus (juce::Component& dialog)
+{
+    if (!dialog.hasKeyboardFocus (true))
+        return;
+    for (auto* ancestor = dialog.getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
+        if (ancestor->getWantsKeyboardFocus())
+        {
+            ancestor->grabKeyboardFocus();
+            return;
+        }
+    dialog.giveAwayKeyboardFocus();
 }
 
 void releaseParent (juce::Component& dialog, bool handOver)

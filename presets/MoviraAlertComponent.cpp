@@ -15,6 +15,7 @@ MoviraAlertComponent::MoviraAlertComponent (const juce::String& name) : juce::Co
     cancelButton = DialogParts::makeButton ("CANCEL", cancelPictureIndex, *this);
     addAndMakeVisible (*okButton);
     addAndMakeVisible (*cancelButton);
+    DialogParts::takeKeyboard (*this);
 }
 
 MoviraAlertComponent::~MoviraAlertComponent()
@@ -29,6 +30,7 @@ void MoviraAlertComponent::showDialog (int buttons, int newPicture)
 {
     if (buttons != 1 && buttons != 2)
         return;
+    confirmAction = nullptr;
     DialogParts::releaseParent (*this, modalHandOver);
     if (!isCurrentlyModal (false))
         enterModalState (true);
@@ -50,18 +52,45 @@ void MoviraAlertComponent::showDialog (int buttons, int newPicture)
         cancelButton->setVisible (false);
     }
     setVisible (true);
+    grabKeyboardFocus();
 }
 
 void MoviraAlertComponent::hideDialog()
 {
     exitModalState (1);
     DialogParts::restoreParent (*this, modalHandOver);
+    DialogParts::handBackKeyboardFocus (*this);
     setVisible (false);
 }
 
-void MoviraAlertComponent::onOk() { hideDialog(); }
+void MoviraAlertComponent::ask (const juce::String& message, std::function<void()> onConfirm)
+{
+    setMessage (message);
+    showDialog (2, 1);
+    confirmAction = std::move (onConfirm);
+}
 
-void MoviraAlertComponent::onCancel() { hideDialog(); }
+void MoviraAlertComponent::onOk()
+{
+    const auto action = std::exchange (confirmAction, nullptr);
+    hideDialog();
+    if (action)
+        action();
+}
+
+void MoviraAlertComponent::onCancel()
+{
+    confirmAction = nullptr;
+    hideDialog();
+}
+
+bool MoviraAlertComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (!isVisible())
+        return false;
+    return DialogParts::confirmOrCancel (
+        key, [this] { onOk(); }, [this] { cancelButton->isVisible() ? onCancel() : onOk(); });
+}
 
 void MoviraAlertComponent::paint (juce::Graphics& g)
 {

@@ -17,10 +17,14 @@ public:
     virtual void hideDialog();
     virtual void onOk();
     virtual void onCancel();
+    // Asks with OK and CANCEL; OK closes the box and then runs onConfirm.
+    void ask (const juce::String& message, std::function<void()> onConfirm);
     virtual void setModalHandOver (bool shouldHandOver) { modalHandOver = shouldHandOver; }
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
+    // Return is OK; Escape is CANCEL, or OK when OK is the only button.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     juce::String getMessage() const { return messageLabel->getText(); }
     int getPictureIndex() const { return pictureIndex; }
@@ -37,6 +41,7 @@ private:
     std::unique_ptr<juce::Label> messageLabel;
     std::unique_ptr<Movira2StateKickButton> okButton;
     std::unique_ptr<Movira2StateKickButton> cancelButton;
+    std::function<void()> confirmAction;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoviraAlertComponent)
 };

@@ -31,6 +31,7 @@ MoviraNewFolderComponent::MoviraNewFolderComponent (const juce::String& name, ju
     alert->setBounds (0, 0, DialogParts::dialogWidth, DialogParts::dialogHeight);
     addChildComponent (*alert);
     alert->setModalHandOver (true);
+    DialogParts::takeKeyboard (*this);
 }
 
 MoviraNewFolderComponent::~MoviraNewFolderComponent()
@@ -46,6 +47,7 @@ void MoviraNewFolderComponent::showDialog()
     if (!isCurrentlyModal (false))
         enterModalState (true);
     setVisible (true);
+    textEditor->grabKeyboardFocus();
     timerCallback();
     startTimer (200);
 }
@@ -54,6 +56,7 @@ void MoviraNewFolderComponent::hideDialog()
 {
     exitModalState (1);
     DialogParts::restoreParent (*this, modalHandOver);
+    DialogParts::handBackKeyboardFocus (*this);
     setVisible (false);
     stopTimer();
 }
@@ -66,6 +69,14 @@ void MoviraNewFolderComponent::buttonClicked (juce::Button* button)
         createFolder();
     else if (button == cancelButton.get())
         hideDialog();
+}
+
+bool MoviraNewFolderComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (!isVisible())
+        return false;
+    return DialogParts::confirmOrCancel (
+        key, [this] { createFolder(); }, [this] { hideDialog(); });
 }
 
 void MoviraNewFolderComponent::textEditorReturnKeyPressed (juce::TextEditor&) { okButton->triggerClick(); }
@@ -93,6 +104,7 @@ void MoviraNewFolderComponent::createFolder()
         alert->showDialog (1, 1);
         return;
     }
-    fileBrowser->refresh();
+    // Made to save into: the browser moves into it, keeping the typed name.
+    fileBrowser->setRoot (target);
     hideDialog();
 }

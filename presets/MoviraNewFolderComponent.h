@@ -2,7 +2,8 @@
 
 #include "presets/MoviraAlertComponent.h"
 
-// Asks for a folder name and creates that folder in the file browser's current folder.
+// Asks for a folder name, creates that folder in the file browser's current folder and moves the
+// browser into it.
 class MoviraNewFolderComponent : public juce::Component,
                                  public juce::Button::Listener,
                                  public juce::TextEditor::Listener,
@@ -18,6 +19,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void timerCallback() override;

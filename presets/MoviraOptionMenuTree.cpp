@@ -1,5 +1,6 @@
 #include "presets/MoviraOptionMenuTree.h"
 
+#include "presets/NaturalOrder.h"
 #include "processor/PresetFolder.h"
 
 #include <algorithm>
@@ -7,19 +8,6 @@
 
 namespace
 {
-// Natural order, ignoring case ("take 2" before "Take 10"); names that differ only in case fall
-// back to a plain comparison, so the order never depends on how the file system lists them.
-void sortByName (juce::Array<juce::File>& files)
-{
-    std::sort (files.begin(), files.end(),
-               [] (const juce::File& a, const juce::File& b)
-               {
-                   const auto nameA = a.getFileName(), nameB = b.getFileName();
-                   const auto natural = nameA.compareNatural (nameB, false);
-                   return natural != 0 ? natural < 0 : nameA.compare (nameB) < 0;
-               });
-}
-
 juce::File realFolder (const juce::File& folder)
 {
     std::error_code error;
@@ -33,7 +21,8 @@ MoviraOptionMenuTree::MoviraOptionMenuTree (const juce::String& name) :
 {
     setJustificationType (juce::Justification::centred);
     setEditable (false, false, false);
-    setWantsKeyboardFocus (false);
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 void MoviraOptionMenuTree::setRootFolder (const juce::String& path) { rootFolder = PresetFolder::toPresetSeparators (path); }
@@ -110,8 +99,8 @@ int MoviraOptionMenuTree::addFolderToMenu (const juce::File& folder, juce::Array
             if (!ancestors.contains (realFolder (subFolder)))
                 subFolders.add (subFolder);
         files = folder.findChildFiles (juce::File::findFiles, false, wildcard);
-        sortByName (subFolders);
-        sortByName (files);
+        NaturalOrder::sortByName (subFolders);
+        NaturalOrder::sortByName (files);
     }
 
     std::vector<int> subMenus;
@@ -178,12 +167,27 @@ void MoviraOptionMenuTree::selectNext() { selectItem (currentItemId < getNumItem
 
 void MoviraOptionMenuTree::selectPrevious() { selectItem (currentItemId > 1 ? currentItemId - 1 : getNumItems()); }
 
-void MoviraOptionMenuTree::mouseDown (const juce::MouseEvent&)
+void MoviraOptionMenuTree::mouseDown (const juce::MouseEvent&) { showMenu(); }
+
+bool MoviraOptionMenuTree::keyPressed (const juce::KeyPress& key)
+{
+    if (!(key == juce::KeyPress::returnKey || key == juce::KeyPress::spaceKey || key == juce::KeyPress::downKey))
+        return false;
+    showMenu();
+    return true;
+}
+
+void MoviraOptionMenuTree::showMenu()
 {
     rebuildMenu();
     auto menu = menuToShow();
-    if (menu.getNumItems() == 0)
+    // Folders without a single file offer nothing to pick either.
+    if (getNumItems() == 0)
+    {
+        if (onNothingToShow)
+            onNothingToShow();
         return;
+    }
 
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
                         [safeThis = juce::Component::SafePointer<MoviraOptionMenuTree> (this)] (int result)

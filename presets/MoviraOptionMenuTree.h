@@ -30,8 +30,13 @@ public:
     virtual void selectNext();
     virtual void selectPrevious();
 
-    // Rebuilds and shows the menu asynchronously; the choice goes to itemChosen.
+    // Rebuilds and shows the menu asynchronously; the choice goes to itemChosen. With no file to
+    // pick, onNothingToShow is called instead.
     void mouseDown (const juce::MouseEvent&) override;
+    // Return, Space and Down open the menu as a click does.
+    bool keyPressed (const juce::KeyPress& key) override;
+    void showMenu();
+    std::function<void()> onNothingToShow;
     // Acts on a menu result: 0 or less is a dismissed menu.
     virtual void itemChosen (int result);
 

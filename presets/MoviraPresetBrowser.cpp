@@ -50,7 +50,7 @@ void MoviraPresetBrowser::saveSteps()
     {
         overwriteComponent->setBounds (0, 0, DialogParts::dialogWidth, DialogParts::dialogHeight);
         overwriteComponent->fileToWrite = path;
-        overwriteComponent->setMessage ("Are you sure you want to overwrite this preset?\n\n\"" + PresetFolder::toPresetPath (file) + "\"");
+        overwriteComponent->setMessage ("Are you sure you want to overwrite this preset?\n\n\"" + DialogParts::shownPath (file) + "\"");
         overwriteComponent->showDialog (2, 1);
         return;
     }
@@ -59,6 +59,34 @@ void MoviraPresetBrowser::saveSteps()
     processor->setCurrentPresetPath (presetMenu->getCurrentItemPath());
     getBrowser().refresh();
     hideDialog();
+}
+
+juce::String MoviraPresetBrowser::freeName (const juce::File& folder, const juce::String& name)
+{
+    const auto taken = [&folder] (const juce::String& candidate) { return folder.getChildFile (candidate + ".vtrp").exists(); };
+    if (name.isEmpty() || !taken (name))
+        return name;
+
+    // "Funk Snap 2" taken goes on to "Funk Snap 3", not "Funk Snap 2 2".
+    auto stem = name;
+    int number = 2;
+    const auto lastWord = name.fromLastOccurrenceOf (" ", false, false);
+    if (name.containsChar (' ') && lastWord.containsOnly ("0123456789") && lastWord.length() < 9)
+    {
+        stem = name.upToLastOccurrenceOf (" ", false, false);
+        number = juce::jmax (2, lastWord.getIntValue() + 1);
+    }
+    while (taken (stem + " " + juce::String (number)))
+        ++number;
+    return stem + " " + juce::String (number);
+}
+
+juce::String MoviraPresetBrowser::suggestedFileName (const juce::File& folder)
+{
+    if (processor == nullptr || presetMenu == nullptr)
+        return {};
+    const auto name = presetMenu->fileFor (processor->getCurrentPresetPath()).getFileNameWithoutExtension();
+    return freeName (folder, name);
 }
 
 void MoviraPresetBrowser::onCancel() { hideDialog(); }

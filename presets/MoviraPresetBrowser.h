@@ -17,6 +17,13 @@ public:
 
     MoviraOverwriteComponent2& getOverwriteDialog() { return *overwriteComponent; }
 
+    // name, or name with the first free number (" 2", " 3" ...) when folder already holds a preset of that name.
+    static juce::String freeName (const juce::File& folder, const juce::String& name);
+
+protected:
+    // The current preset's name, made free in the folder the dialog opens in.
+    juce::String suggestedFileName (const juce::File& folder) override;
+
 private:
     // Saves only below the preset folder, asking first when the file exists.
     void saveSteps();

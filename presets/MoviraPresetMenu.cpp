@@ -18,7 +18,12 @@ bool matchesAnyPattern (const juce::String& fileName, const juce::String& wildca
 
 MoviraPresetMenu::MoviraPresetMenu (const juce::String& name) : MoviraOptionMenuTree (name) { }
 
-void MoviraPresetMenu::setCurrentItem (const juce::String& relativePath) { modified = !showCurrentItem (relativePath, "*"); }
+void MoviraPresetMenu::setCurrentItem (const juce::String& relativePath)
+{
+    // A file rewritten within the file system's time resolution must still be read again.
+    cachedSize = -1;
+    modified = !showCurrentItem (relativePath, "*");
+}
 
 void MoviraPresetMenu::selectItem (int id)
 {
@@ -65,20 +70,46 @@ void MoviraPresetMenu::markModified()
     modified = true;
 }
 
-void MoviraPresetMenu::checkModified (VantrelTR8140AudioProcessor* processor)
+void MoviraPresetMenu::clearMark()
+{
+    if (!modified)
+        return;
+    setText (getText().dropLastCharacters (getText().endsWithChar ('*') ? 1 : 0), juce::dontSendNotification);
+    modified = false;
+}
+
+const juce::XmlElement* MoviraPresetMenu::currentDocument()
 {
     const auto file = fileFor (getCurrentItemPath());
-    if (processor == nullptr || getCurrentItemPath().isEmpty() || !file.existsAsFile())
-        return;
+    if (getCurrentItemPath().isEmpty() || !file.existsAsFile())
+        return nullptr;
+    const auto time = file.getLastModificationTime();
+    const auto size = file.getSize();
+    if (file != cachedFile || time != cachedTime || size != cachedSize)
+    {
+        cachedFile = file;
+        cachedTime = time;
+        cachedSize = size;
+        cachedDocument = PresetFile::read (file);
+    }
+    return cachedDocument.get();
+}
 
-    const auto document = PresetFile::read (file);
-    if (processor->patchDiffers (document.get()))
+void MoviraPresetMenu::checkModified (VantrelTR8140AudioProcessor* processor)
+{
+    const auto* document = processor != nullptr ? currentDocument() : nullptr;
+    if (document == nullptr || !PatchDocument::hasTag (*document, PatchDocument::rootTag))
+        return;
+    if (processor->patchDiffers (document))
         markModified();
+    else
+        clearMark();
 }
 
 PatchLoadResult MoviraPresetMenu::loadPreset (VantrelTR8140AudioProcessor* processor, const juce::String& path)
 {
     const auto file = fileFor (path);
+    cachedSize = -1;
     if (processor == nullptr || file == juce::File() || !file.existsAsFile())
         return PatchLoadResult::NotAPatch;
     return processor->loadPatch (PresetFile::read (file), true);

@@ -25,7 +25,8 @@ public:
 
     // Appends "*" to the shown name once.
     virtual void markModified();
-    // Marks the name when the processor's live values differ from the current preset file.
+    // Marks the name when the processor's live values differ from the current preset file and
+    // clears the mark when they match it again; a missing or unreadable file leaves the mark alone.
     virtual void checkModified (VantrelTR8140AudioProcessor* processor);
     // Loads the preset at path (relative or full) into the processor; NotAPatch when the file
     // cannot be read. The caller sets the preset path and reports NewerVersion.
@@ -41,7 +42,15 @@ public:
     void showName (const juce::String& text, bool markedModified);
 
 private:
+    // The current preset's document, read again only when the file changes on disk.
+    const juce::XmlElement* currentDocument();
+    void clearMark();
+
     bool modified = false;
+    juce::File cachedFile;
+    juce::Time cachedTime;
+    juce::int64 cachedSize = -1;
+    std::unique_ptr<juce::XmlElement> cachedDocument;
     bool picking = false;
     bool nameKept = false;
     juce::String keptName;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built plug-in for the current user: VST3 into ~/.vst3, LV2 into ~/.lv2, the Standalone app
 # and the command-line tools into ~/.local/bin, the factory presets and the manual below the documents folder.
-# Presets already there are never replaced, so edits to a factory preset survive a reinstall.
+# Presets already there are never replaced, so edits to a factory preset survive a reinstall. The app's
+# desktop entry and icon go below $XDG_DATA_HOME (~/.local/share), so desktop menus list it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -10,6 +11,7 @@ bin="${VANTREL_BIN_DIR:-$HOME/.local/bin}"
 documents="$("$root/scripts/documents-dir.sh")"
 presets="$documents/Movira/Presets/VantrelTR8140"
 manuals="$documents/Movira/User Manuals"
+data="${XDG_DATA_HOME:-$HOME/.local/share}"
 
 mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$bin"
 echo "install: VST3 -> $HOME/.vst3/VantrelTR8140.vst3"
@@ -25,6 +27,16 @@ for tool in vantrel-render vantrel-inspect; do
     install -m 755 "$build/tools/${tool#vantrel-}/$tool" "$bin/$tool"
   fi
 done
+
+# A desktop session's path may lack ~/.local/bin: the entry names the program by its full path.
+echo "install: desktop entry -> $data/applications/vantrel-tr8140.desktop"
+mkdir -p "$data/applications" "$data/icons/hicolor/256x256/apps"
+sed -e "s|^Exec=.*|Exec=\"$bin/VantrelTR8140\"|" -e "s|^TryExec=.*|TryExec=$bin/VantrelTR8140|" \
+  "$root/desktop/vantrel-tr8140.desktop" > "$data/applications/vantrel-tr8140.desktop"
+install -m 644 "$root/desktop/vantrel-tr8140.png" "$data/icons/hicolor/256x256/apps/vantrel-tr8140.png"
+if command -v update-desktop-database > /dev/null; then
+  update-desktop-database -q "$data/applications" || true
+fi
 
 added=0
 kept=0

@@ -16,7 +16,7 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
     xvfb xauth x11-utils xdotool poppler-utils
-    lilv-utils lv2-dev sordi jalv jackd2 sox ardour lv2file ecasound audacity
+    lilv-utils lv2-dev sordi jalv jackd2 sox ardour lv2file ecasound audacity desktop-file-utils
   )
 fi
 

@@ -4,6 +4,17 @@ MoviraStripButton::MoviraStripButton (const juce::String& name, int frameCount, 
     juce::Button (name), framesPerStrip (frameCount)
 {
     setClickingTogglesState (togglesOnClick);
+    // Reached with Tab only: a click keeps the host's keys (the transport's space bar) with the host.
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool MoviraStripButton::keyPressed (const juce::KeyPress& key)
+{
+    if (!isEnabled() || !(key == juce::KeyPress::spaceKey || key == juce::KeyPress::returnKey))
+        return false;
+    triggerClick();
+    return true;
 }
 
 void MoviraStripButton::setImage (const juce::Image& newStrip, const juce::Image& sharpStrip)

@@ -16,6 +16,9 @@ public:
     // The frame for the framework's two paint flags.
     virtual int frameIndex (bool mouseOver, bool pressed) const = 0;
 
+    // Space and Return press the button when it has the keyboard focus.
+    bool keyPressed (const juce::KeyPress& key) override;
+
 protected:
     MoviraStripButton (const juce::String& name, int frameCount, bool togglesOnClick);
 

@@ -20,6 +20,13 @@ public:
     int frameIndex() const;
 
     void paint (juce::Graphics& g) override;
+    // Arrows move by a coarse step (a fine one with Shift, Ctrl or Alt), Page Up/Down by a tenth of
+    // the range, Home and End to its ends.
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    static constexpr double arrowStep = 0.01;
+    static constexpr double fineStep = 0.001;
+    static constexpr double pageStep = 0.1;
 
 private:
     ImageStrip strip;

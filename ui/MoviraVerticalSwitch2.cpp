@@ -4,6 +4,21 @@ MoviraVerticalSwitch2::MoviraVerticalSwitch2 (const juce::String& name) : juce::
 {
     setSliderStyle (juce::Slider::LinearVertical);
     setRange (0.0, 1.0, 0.0);
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool MoviraVerticalSwitch2::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    const auto up = code == juce::KeyPress::upKey || code == juce::KeyPress::leftKey;
+    const auto down = code == juce::KeyPress::downKey || code == juce::KeyPress::rightKey;
+    if (!up && !down)
+        return false;
+    // The top position is the lowest value.
+    const auto step = getInterval() > 0.0 ? getInterval() : (getMaximum() - getMinimum()) / (framesPerStrip - 1);
+    setValue (juce::jlimit (getMinimum(), getMaximum(), getValue() + (up ? -step : step)), juce::sendNotificationSync);
+    return true;
 }
 
 void MoviraVerticalSwitch2::setImage (const juce::Image& newStrip, const juce::Image& sharpStrip)

@@ -21,6 +21,8 @@ public:
     int frameIndex() const;
 
     void paint (juce::Graphics& g) override;
+    // Up and Left move the lever one position up, Down and Right one down.
+    bool keyPressed (const juce::KeyPress& key) override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     double proportionOfLengthToValue (double proportion) override;

@@ -1,3 +1,4 @@
+#include "editor/WindowPlacement.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "ui/Artwork.h"
 
@@ -131,5 +132,44 @@ TEST_F (EditorScale, HostContentScaleIsHonouredWithTheSharpPictures)
             same += shot.getPixelAt (x, y) == sharp.getPixelAt (x, y) ? 1 : 0;
     EXPECT_EQ (same, checked);
     editor.setScaleFactor (1.0f);
+}
+TEST (WindowPlacement, KeepInsideMovesTheLeastDistance)
+{
+    const juce::Rectangle<int> area (0, 0, 1920, 1200);
+    const struct
+    {
+        juce::Rectangle<int> window, expected;
+    } cases[] = {
+        { { 100, 400, 650, 908 }, { 100, 292, 650, 908 } }, // 200 % at y 400: the footswitch came below the edge
+        { { 1500, 100, 650, 908 }, { 1270, 100, 650, 908 } },
+        { { -40, -10, 325, 454 }, { 0, 0, 325, 454 } },
+        { { 10, 20, 325, 454 }, { 10, 20, 325, 454 } },
+        { { 10, 20, 2000, 1300 }, { 0, 0, 2000, 1300 } }, // larger than the area: the top left stays in view
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (WindowPlacement::keepInside (c.window, area), c.expected) << c.window.toString();
+    EXPECT_EQ (WindowPlacement::keepInside ({ 5, 5, 10, 10 }, {}), juce::Rectangle<int> (5, 5, 10, 10));
+}
+
+TEST_F (EditorScale, OurOwnWindowIsMovedBackAfterGrowing)
+{
+    VantrelTR8140AudioProcessor processor;
+    juce::ResizableWindow window ("Vantrel TR8140", false);
+    auto* editor = new VantrelTR8140AudioProcessorEditor (processor);
+    window.setContentOwned (editor, true);
+    window.setTopLeftPosition (100, 400);
+    editor->setEditorScale (200);
+    ASSERT_GE (window.getHeight(), 908);
+    editor->keepWindowInside ({ 0, 0, 1920, 1200 });
+    EXPECT_EQ (window.getX(), 100);
+    EXPECT_EQ (window.getBottom(), 1200);
+
+    // Inside a host's window there is nothing of ours to move.
+    juce::Component hostWindow;
+    VantrelTR8140AudioProcessorEditor embedded (processor);
+    hostWindow.addAndMakeVisible (embedded);
+    hostWindow.setBounds (100, 400, 650, 908);
+    embedded.keepWindowInside ({ 0, 0, 1920, 1200 });
+    EXPECT_EQ (hostWindow.getPosition(), juce::Point<int> (100, 400));
 }
 } // namespace

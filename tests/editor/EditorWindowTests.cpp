@@ -1,3 +1,4 @@
+#include "presets/FactoryPresetRestore.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "ui/Artwork.h"
 
@@ -133,10 +134,10 @@ TEST_F (EditorWindow, HostAutomationMovesControlsAndMarksThePreset)
         editor.timerCallback();
     EXPECT_EQ (shownName (editor), "Init");
 
-    // The mark follows every host write, even of the value already there.
+    // The mark says the values differ from the file, not that something was touched.
     processor.setParameter (3, processor.getParameter (3));
     editor.timerCallback();
-    EXPECT_EQ (shownName (editor), "Init*");
+    EXPECT_EQ (shownName (editor), "Init");
 
     processor.setParameter (4, 0.9f);
     processor.setParameter (1, 0.5f);
@@ -154,7 +155,7 @@ TEST_F (EditorWindow, ProgramChangeRefreshesTheNameInThreeTicks)
         // Programs start as factory sounds: begin these two from the defaults.
         auto& slot = processor.getProgramSlot (program);
         for (int i = 0; i < ParameterTable::numParameters; ++i)
-            slot.channelValues[0][(size_t) i] = ParameterTable::defaultValue (i);
+            slot.channelValues[0][(size_t)i] = ParameterTable::defaultValue (i);
         slot.presetPath[0] = "Lead.vtrp";
         slot.channelValues[0][3] = program == 2 ? 0.9f : 0.1f;
     }
@@ -216,7 +217,7 @@ TEST_F (EditorWindow, CopyAndSwitchChannels)
 
     click (get<juce::Button> (editor, "abCopyButton_"));
     EXPECT_FLOAT_EQ (slot.channelValues[1][3].load(), 0.8f);
-    EXPECT_EQ (processor.getPresetPath (1), "B.vtrp");
+    EXPECT_EQ (processor.getPresetPath (1), "A.vtrp");
     EXPECT_FALSE (processor.parametersChanged || processor.programChanged);
 
     HostRecorder host;
@@ -224,7 +225,8 @@ TEST_F (EditorWindow, CopyAndSwitchChannels)
     processor.setParameter (3, 0.25f);
     click (get<juce::Button> (editor, "abButton_"));
     EXPECT_EQ (slot.activeChannel.load(), 1);
-    EXPECT_EQ (shownName (editor), "B*");
+    // A.vtrp does not exist: marked as missing.
+    EXPECT_EQ (shownName (editor), "A*");
     EXPECT_FLOAT_EQ (processor.getCurrentValue (3), 0.8f);
     ASSERT_EQ (host.values.size(), 6u);
     EXPECT_EQ (host.values[3], std::make_pair (3, 0.8f));
@@ -311,5 +313,93 @@ TEST_F (EditorWindow, AboutPanelShowsTheVersionAndClosesOnAClick)
     about.mouseDown (mouseEvent (about, at, at));
     EXPECT_FALSE (about.isVisible());
     EXPECT_FALSE (about.isCurrentlyModal (false));
+}
+TEST_F (EditorWindow, MarkSaysTheValuesDifferFromEachSlotsFile)
+{
+    writePreset ("Init.vtrp", {});
+    writePreset ("My Tone.vtrp", { { ParameterTable::level, 0.9f } });
+    auto& slot = processor.getCurrentProgramSlot();
+    slot.presetPath = { "Init.vtrp", "My Tone.vtrp" };
+    slot.channelValues[1][(size_t)ParameterTable::level] = 0.9f;
+    VantrelTR8140AudioProcessorEditor editor (processor);
+    for (int i = 0; i < 3; ++i)
+        editor.timerCallback();
+    ASSERT_EQ (shownName (editor), "Init");
+
+    // Link on and off again: every value is Init's again, and so is the name.
+    auto& link = get<juce::Button> (editor, "linkOnButton_");
+    for (const auto* expected : { "Init*", "Init" })
+    {
+        click (link);
+        editor.timerCallback();
+        EXPECT_EQ (shownName (editor), expected);
+    }
+
+    // A copied into B brings Init's values and name: B shows "Init" without a mark.
+    click (get<juce::Button> (editor, "abCopyButton_"));
+    EXPECT_EQ (processor.getPresetPath (1), "Init.vtrp");
+    click (get<juce::Button> (editor, "abButton_"));
+    for (int i = 0; i < 3; ++i)
+        editor.timerCallback();
+    EXPECT_EQ (shownName (editor), "Init");
+
+    // Each slot is measured against its own file.
+    processor.setParameterNotifyingHost (ParameterTable::release, 0.9f);
+    editor.timerCallback();
+    EXPECT_EQ (shownName (editor), "Init*");
+    click (get<juce::Button> (editor, "abButton_"));
+    for (int i = 0; i < 3; ++i)
+        editor.timerCallback();
+    EXPECT_EQ (shownName (editor), "Init");
+}
+
+TEST_F (EditorWindow, MissingPresetFolderIsSaidAndTheFactoryPresetsComeBack)
+{
+    const auto folder = PresetFolder::presetFolder();
+    const auto factory = juce::File (VANTREL_SOURCE_DIR).getChildFile ("factory-presets");
+    for (const auto* state : { "is missing", "holds no presets" })
+    {
+        folder.deleteRecursively();
+        if (juce::String (state) == "holds no presets")
+        {
+            ASSERT_TRUE (folder.getChildFile ("Empty").createDirectory());
+        }
+        VantrelTR8140AudioProcessorEditor editor (processor);
+        editor.timerCallback();
+        auto& alert = get<MoviraAlertComponent> (editor, "alert_");
+        auto& menu = get<MoviraPresetMenu> (editor, "presetMenu_");
+
+        // A click on the name and the arrows all say so, instead of nothing or "Not a preset".
+        for (auto* source : { "name", "presetIncButton_", "presetDecButton_" })
+        {
+            if (juce::String (source) == "name")
+                menu.showMenu();
+            else
+                click (get<juce::Button> (editor, source));
+            EXPECT_TRUE (alert.isVisible()) << source;
+            EXPECT_TRUE (alert.getMessage().contains (folder.getFullPathName() + "\"\n" + state)) << alert.getMessage();
+            EXPECT_TRUE (alert.getCancelButton().isVisible());
+            EXPECT_FALSE (get<ValueReadout> (editor, "valueReadout_").isVisible()) << source;
+            click (alert.getCancelButton());
+            EXPECT_FALSE (folder.getChildFile ("Init.vtrp").exists());
+        }
+
+        menu.showMenu();
+        click (alert.getOkButton());
+        EXPECT_FALSE (alert.isVisible());
+        // Byte for byte the presets that ship, written by the plug-in's own preset writer.
+        for (const auto& shipped : factory.findChildFiles (juce::File::findFiles, true, "*.vtrp"))
+        {
+            const auto restored = folder.getChildFile (shipped.getRelativePathFrom (factory));
+            EXPECT_EQ (restored.loadFileAsString(), shipped.loadFileAsString()) << restored.getFullPathName();
+        }
+        EXPECT_EQ (shownName (editor), "Init");
+    }
+
+    // Never over a preset the user already has.
+    folder.getChildFile ("Init.vtrp").replaceWithText ("mine");
+    folder.getChildFile ("VCA/Gentle Glue.vtrp").deleteFile();
+    EXPECT_EQ (FactoryPresetRestore::restoreMissing (folder), 1);
+    EXPECT_EQ (folder.getChildFile ("Init.vtrp").loadFileAsString(), "mine");
 }
 } // namespace

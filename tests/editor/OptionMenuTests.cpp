@@ -10,6 +10,7 @@ protected:
     VantrelTR8140AudioProcessor processor;
     std::unique_ptr<VantrelTR8140AudioProcessorEditor> editor;
     std::vector<juce::String> opened;
+    bool openerExists = true;
 
     void SetUp() override
     {
@@ -25,8 +26,16 @@ protected:
     void choose (int id)
     {
         auto targets = editor->optionMenuTargets();
-        targets.openDocument = [this] (const juce::File& f) { opened.push_back ("file " + f.getFullPathName()); };
-        targets.openWebPage = [this] (const juce::URL& u) { opened.push_back ("web " + u.toString (false)); };
+        targets.openDocument = [this] (const juce::File& f)
+        {
+            opened.push_back ("file " + f.getFullPathName());
+            return openerExists;
+        };
+        targets.openWebPage = [this] (const juce::URL& u)
+        {
+            opened.push_back ("web " + u.toString (false));
+            return openerExists;
+        };
         OptionMenu::act (id, targets);
     }
     template <typename T> T& get (const char* name) { return child<T> (*editor, name); }
@@ -60,7 +69,7 @@ TEST_F (OptionMenuActions, MenuHasTheFourEntriesWithSeparatorsAndTheEditorSizes)
 
 TEST_F (OptionMenuActions, SavePresetConfirmsOverwritingAPresetInsideTheFolder)
 {
-    const std::pair<const char*, const char*> cases[] = { { "Init.vtrp", "Init.vtrp" }, { "Rock\\Lead.vtrp", "Rock\\Lead.vtrp" } };
+    const std::pair<const char*, const char*> cases[] = { { "Init.vtrp", "Init.vtrp" }, { "Rock\\Lead.vtrp", "Rock/Lead.vtrp" } };
     for (const auto& [path, quoted] : cases)
     {
         const auto file = writePreset (path, {});
@@ -78,7 +87,7 @@ TEST_F (OptionMenuActions, SavePresetConfirmsOverwritingAPresetInsideTheFolder)
         auto written = juce::XmlDocument::parse (file);
         ASSERT_NE (written, nullptr);
         EXPECT_FALSE (processor.patchDiffers (written.get()));
-        EXPECT_EQ (processor.getCurrentPresetPath(), quoted);
+        EXPECT_EQ (processor.getCurrentPresetPath(), path);
     }
 }
 
@@ -179,5 +188,28 @@ TEST_F (OptionMenuActions, WebsiteAndDismissal)
     EXPECT_TRUE (opened.empty());
     for (const auto* name : { "savePresetBrowser_", "overwritePresetComponent_", "alert_" })
         EXPECT_FALSE (get<juce::Component> (name).isVisible()) << name;
+}
+TEST_F (OptionMenuActions, WithoutAnOpenerTheAlertSaysWhatToOpenByHand)
+{
+    const auto manual = PresetFolder::manualsFolder().getChildFile ("VantrelTR8140 Manual.pdf");
+    ASSERT_TRUE (manual.create());
+    openerExists = false;
+    auto& alert = get<MoviraAlertComponent> ("alert_");
+
+    const std::pair<int, juce::String> cases[] = {
+        { OptionMenu::userManual,
+          "No program to open the user manual was found. Please open it by hand:\n\n\"" + manual.getFullPathName() + "\"" },
+        { OptionMenu::website, "No web browser could be started. Please visit:\n\n" VANTREL_WEBSITE },
+    };
+    for (const auto& [id, message] : cases)
+    {
+        choose (id);
+        EXPECT_TRUE (alert.isVisible()) << id;
+        EXPECT_EQ (alert.getMessage(), message);
+        EXPECT_EQ (alert.getPictureIndex(), 4);
+        alert.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_FALSE (alert.isVisible()) << id;
+    }
+    EXPECT_EQ (opened.size(), 2u);
 }
 } // namespace

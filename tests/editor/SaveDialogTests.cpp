@@ -34,9 +34,15 @@ TEST_F (SaveDialog, SavesTheTypedNameAsAPresetFile)
     EXPECT_TRUE (browser->isCurrentlyModal (false));
     EXPECT_EQ (browser->getBrowser().getRoot(), folder());
 
+    // It offers the current preset's name, "Init", with a free number when that is taken.
+    EXPECT_EQ (browser->getFileNameBox().getText(), "Init");
+    EXPECT_EQ (browser->getFileNameBox().getHighlightedRegion(), juce::Range<int> (0, 4));
+    browser->timerCallback();
+    EXPECT_TRUE (browser->getOkButton().isEnabled());
+    EXPECT_TRUE (browser->getNewFolderButton().isEnabled());
+    type ({});
     browser->timerCallback();
     EXPECT_FALSE (browser->getOkButton().isEnabled());
-    EXPECT_TRUE (browser->getNewFolderButton().isEnabled());
 
     const std::pair<const char*, const char*> cases[]
         = { { "Lead", "Lead.vtrp" }, { "Lead.vtrp", "Lead.vtrp" }, { "Lead.VTRP", "Lead.VTRP.vtrp" } };
@@ -74,7 +80,7 @@ TEST_F (SaveDialog, AsksBeforeOverwritingAndCancelKeepsTheDialog)
     EXPECT_TRUE (confirm.isVisible());
     EXPECT_TRUE (confirm.isCurrentlyModal (false));
     EXPECT_FALSE (browser->isCurrentlyModal (false));
-    EXPECT_EQ (confirm.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Rock\\Lead.vtrp\"");
+    EXPECT_EQ (confirm.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Rock/Lead.vtrp\"");
     EXPECT_EQ (confirm.fileToWrite, existing.getFullPathName());
 
     click (confirm.getCancelButton());
@@ -136,8 +142,10 @@ TEST_F (SaveDialog, NewFolderDialogCreatesLegalNamesAndRefusesExistingOnes)
     EXPECT_TRUE (folder().getChildFile ("ab").isDirectory());
     EXPECT_FALSE (newFolder.isVisible());
     EXPECT_TRUE (browser->isCurrentlyModal (false));
-    EXPECT_EQ (browser->getBrowser().getRoot(), folder());
+    // Made to save into: the dialog moves into it.
+    EXPECT_EQ (browser->getBrowser().getRoot(), folder().getChildFile ("ab"));
 
+    browser->getBrowser().setRoot (folder());
     click (browser->getNewFolderButton());
     EXPECT_TRUE (newFolder.getTextEditor().isEmpty());
     newFolder.getTextEditor().setText ("ab");
@@ -165,5 +173,46 @@ TEST_F (SaveDialog, CancelClosesWithoutSaving)
     click (browser->getCancelButton());
     EXPECT_FALSE (browser->isVisible());
     EXPECT_FALSE (folder().getChildFile ("Unsaved.vtrp").exists());
+}
+TEST_F (SaveDialog, OffersTheCurrentNameWithTheFirstFreeNumber)
+{
+    for (const auto* taken : { "Funk Snap", "Funk Snap 2", "Take 9", "Take 10", "Take 12" })
+        writePreset (juce::String ("FET\\") + taken + ".vtrp", {});
+    const auto fet = folder().getChildFile ("FET");
+    const std::pair<const char*, const char*> cases[] = {
+        { "Funk Snap", "Funk Snap 3" }, { "Funk Snap 2", "Funk Snap 3" }, { "Lead", "Lead" },
+        { "Take 9", "Take 11" },        { "Take 10", "Take 11" },         { "", "" },
+    };
+    for (const auto& [name, offered] : cases)
+        EXPECT_EQ (MoviraPresetBrowser::freeName (fet, name), offered) << name;
+
+    // As the dialog opens: the current preset's name, selected so that typing replaces it.
+    processor.setCurrentPresetPath ("FET\\Funk Snap.vtrp");
+    browser->hideDialog();
+    browser->getBrowser().setRoot (fet);
+    browser->showDialog();
+    EXPECT_EQ (browser->getFileNameBox().getText(), "Funk Snap 3");
+    EXPECT_EQ (browser->getFileNameBox().getHighlightedRegion(), juce::Range<int> (0, 11));
+}
+
+TEST_F (SaveDialog, FoldersComeFirstInTheMenusOrder)
+{
+    for (const auto* name : { "b.vtrp", "A.vtrp", "take 10.vtrp", "take 2.vtrp" })
+        ASSERT_TRUE (folder().getChildFile (name).create());
+    for (const auto* name : { "zeta", "Alpha", "mid 10", "mid 2" })
+        ASSERT_TRUE (folder().getChildFile (name).createDirectory());
+    browser->hideDialog();
+    browser->showDialog();
+    auto& list = browser->getFileList();
+    EXPECT_EQ (list.getShownNames(),
+               juce::StringArray ({ "Alpha", "mid 2", "mid 10", "zeta", "A.vtrp", "b.vtrp", "take 2.vtrp", "take 10.vtrp" }));
+
+    // A picked file becomes the name; an opened folder becomes the folder, and the list follows.
+    list.selectRow (5);
+    EXPECT_EQ (browser->getFileNameBox().getText(), "b.vtrp");
+    ASSERT_TRUE (folder().getChildFile ("mid 2/inner.vtrp").create());
+    list.returnKeyPressed (1);
+    EXPECT_EQ (browser->getBrowser().getRoot(), folder().getChildFile ("mid 2"));
+    EXPECT_EQ (list.getShownNames(), juce::StringArray ({ "inner.vtrp" }));
 }
 } // namespace

@@ -172,6 +172,44 @@ TEST_F (Screenshot, SaveDialogAndAWrappedMessage)
     alert.hideDialog();
 }
 
+TEST_F (Screenshot, FocusRingNewFolderAndFirstStart)
+{
+    {
+        VantrelTR8140AudioProcessorEditor editor (processor);
+        editor.timerCallback();
+        // Where Tab has brought the focus to the compressor knob.
+        editor.getFocusRing().follow (&child<juce::Component> (editor, "compKnob_"));
+        expectMatchesReference (shoot (editor), "editor-focus-ring");
+
+        // Save As after NEW FOLDER: inside the new folder, the offered name kept. (Headless, the focus
+        // does not move into the dialog, so the ring is put away by hand.)
+        editor.getFocusRing().follow (nullptr);
+        auto targets = editor.optionMenuTargets();
+        OptionMenu::act (OptionMenu::savePresetAs, targets);
+        auto& browser = child<MoviraPresetBrowser> (editor, "savePresetBrowser_");
+        auto& newFolder = browser.getNewFolderDialog();
+        newFolder.showDialog();
+        newFolder.getTextEditor().setText ("Clean Tones");
+        newFolder.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_EQ (browser.getBrowser().getRoot(), PresetFolder::presetFolder().getChildFile ("Clean Tones"));
+        MessagePump::run (200);
+        browser.timerCallback();
+        expectMatchesReference (shoot (editor), "dialog-save-as-new-folder");
+        browser.hideDialog();
+    }
+
+    // The Standalone app's first start.
+    StandaloneNotes::shownMarker().deleteFile();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    VantrelTR8140AudioProcessor app;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    VantrelTR8140AudioProcessorEditor editor (app);
+    editor.timerCallback();
+    ASSERT_EQ (child<MoviraAlertComponent> (editor, "alert_").getMessage(), StandaloneNotes::firstStartText());
+    expectMatchesReference (shoot (editor), "standalone-first-start");
+    StandaloneNotes::shownMarker().deleteFile();
+}
+
 TEST_F (Screenshot, MenusInThePedalsStyle)
 {
     VantrelTR8140AudioProcessorEditor editor (processor);

@@ -42,9 +42,16 @@ for path in "$home/.vst3/VantrelTR8140.vst3" "$home/.lv2/VantrelTR8140.lv2/manif
   [ -e "$path" ] || fail "missing $path"
 done
 
+entry="$home/.local/share/applications/vantrel-tr8140.desktop"
+icon="$home/.local/share/icons/hicolor/256x256/apps/vantrel-tr8140.png"
+desktop-file-validate "$entry" || fail "desktop entry does not validate"
+grep -qx "Exec=\"$home/bin/VantrelTR8140\"" "$entry" || fail "desktop entry does not start the installed app"
+grep -qx "Icon=vantrel-tr8140" "$entry" || fail "desktop entry names another icon"
+cmp -s "$source_dir/desktop/vantrel-tr8140.png" "$icon" || fail "icon missing or different"
+
 "$source_dir/scripts/uninstall.sh" > "$home/uninstall.log"
 for path in "$home/.vst3/VantrelTR8140.vst3" "$home/.lv2/VantrelTR8140.lv2" "$home/bin/VantrelTR8140" \
-            "$home/bin/vantrel-render" "$manual"; do
+            "$home/bin/vantrel-render" "$manual" "$entry" "$icon"; do
   [ ! -e "$path" ] || fail "uninstall left $path"
 done
 [ "$(find "$presets" -name '*.vtrp' | wc -l)" -eq "$(($(wc -l <<< "$factory") + 1))" ] || fail "uninstall touched the presets"

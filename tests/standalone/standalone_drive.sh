@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the built Standalone app with the mouse, as a user would, on the X display given in
-# DISPLAY (run under xvfb-run): picks FET by its caption, turns COMP up, switches the effect off,
-# closes the window with its close button and checks the state the app saved on quitting.
+# DISPLAY (run under xvfb-run): closes the first-start note with Return, picks FET by its caption,
+# turns COMP up, switches the effect off, closes the window with its close button and checks the
+# state the app saved on quitting.
 # Usage: standalone_drive.sh STANDALONE_APP STATEDUMP_TOOL [SCREENSHOT_DIR]
 set -euo pipefail
 
@@ -54,6 +55,24 @@ editorY=$((Y + HEIGHT - border - editorHeight))
 click() { # x y within the editor
     xdotool mousemove --sync $((editorX + $1)) $((editorY + $2)) click 1
 }
+
+# At its first start the app explains, in the pedal's message box, why the input is muted; a user
+# reads it and presses Return. The box's warning sign is yellow where the pedal is teal.
+noteShown() {
+    local pixel
+    pixel=$(/usr/bin/import -window "$window" png:- |
+        /usr/bin/convert - -crop "1x1+$((border + 150))+$((HEIGHT - border - editorHeight + 85))" -depth 8 txt:- | tail -n 1)
+    [[ $pixel =~ \(([0-9]+),([0-9]+),([0-9]+) ]] && ((BASH_REMATCH[1] > 180 && BASH_REMATCH[3] < 100))
+}
+deadline=$((SECONDS + 10))
+until noteShown; do
+    ((SECONDS < deadline)) || fail "no first-start note about the muted input"
+done
+xdotool windowfocus --sync "$window" key Return
+deadline=$((SECONDS + 5))
+while noteShown; do
+    ((SECONDS < deadline)) || fail "Return did not close the first-start note"
+done
 
 # The FET caption beside the type switch.
 click 97 328

@@ -1,4 +1,5 @@
 #include "tools/artwork/Controls.h"
+#include "tools/artwork/Icon.h"
 #include "tools/artwork/Panels.h"
 #include "tools/artwork/Shading.h"
 #include "tools/common/SafeOutput.h"
@@ -13,8 +14,8 @@ bool writePng (const juce::File& folder, const juce::String& name, const juce::I
     const auto file = folder.getChildFile (name);
     juce::MemoryOutputStream png;
     const auto error = juce::PNGImageFormat().writeImageToStream (image, png)
-                           ? SafeOutput::writeFile (file.getFullPathName().toStdString(), png.getData(), png.getDataSize(), {}, "picture")
-                           : "cannot encode " + file.getFullPathName().toStdString();
+        ? SafeOutput::writeFile (file.getFullPathName().toStdString(), png.getData(), png.getDataSize(), {}, "picture")
+        : "cannot encode " + file.getFullPathName().toStdString();
     if (!error.empty())
     {
         std::cerr << error << "\n";
@@ -57,9 +58,16 @@ std::vector<std::pair<juce::String, juce::Image>> drawAll()
 
 int main (int argc, char** argv)
 {
+    // The launcher icon is not embedded in the plug-in, so it goes to a folder of its own.
+    if (argc == 3 && juce::String (argv[1]) == "--icon")
+    {
+        const juce::File iconFolder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+        iconFolder.createDirectory();
+        return writePng (iconFolder, "vantrel-tr8140.png", Art::appIcon()) ? 0 : 1;
+    }
     if (argc != 2)
     {
-        std::cerr << "usage: VantrelArtwork <resources folder>\n";
+        std::cerr << "usage: VantrelArtwork <resources folder>\n       VantrelArtwork --icon <desktop folder>\n";
         return 2;
     }
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
