@@ -228,8 +228,8 @@ TEST (TypeSwitch, TheIncomingModelWarmsUpInSlicesAndNoBlockRunsItWhole)
         int switchBlock;
     };
     // 2400 samples of delay: the switch with block 38. A loaded state: 128 steps a block, so the
-    // 26th block (index 25) finishes the warm-up and switches.
-    for (const auto& c : { Case { "type knob", false, 38 }, Case { "loaded state", true, 25 } })
+    // 52nd block (index 51) finishes the warm-up of 6531 steps at 96 kHz and switches.
+    for (const auto& c : { Case { "type knob", false, 38 }, Case { "loaded state", true, 51 } })
     {
         SCOPED_TRACE (c.name);
         VantrelTR8140AudioProcessor processor;
