@@ -23,9 +23,9 @@ code=0; printf '%s\n' "$map" | grep -q "$uri,Vantrel TR8140," || code=$?
 check "$code" "ecasound lists $uri"
 # Each parameter as "name,label,default": the six, then the latency output and the two host ports.
 code=0
-printf '%s\n' "$map" | grep -q "On,On,1.000,.*Type,Type,0.000,.*Link,Link,0.000,.*Compressor,Compressor,2.000,.*Release,Release,5.000,.*Level,Level,5.000" || code=$?
-printf '%s\n' "$map" | grep -qiE "Free *Wheeling|Enabled|Latency" && code=1
-check "$code" "ecasound lists On, Type, Link, Compressor, Release, Level with their defaults, and no other control"
+printf '%s\n' "$map" | grep -q "On,On,1.000,.*Type,Type,0.000,.*Link,Link,0.000,.*Compressor,Compressor,2.000,.*Release,Release,5.000,.*Level,Level,5.000,.*Free Wheeling,Free *Wheeling,0.000,.*Enabled,Enabled,1.000" || code=$?
+printf '%s\n' "$map" | grep -qi "Latency" && code=1
+check "$code" "ecasound lists On, Type, Link, Compressor, Release, Level with their defaults, then Free Wheeling and Enabled"
 
 # type link compressor release level on: every row changes several values from the defaults and
 # peaks below full scale (lv2file clips its output there).
@@ -46,11 +46,12 @@ for row in "${cases[@]}"; do
     -p "compressor:$comp" -p "release:$rel" -p "level:$lvl" "$uri" > "$work/lv2file.log" 2>&1 || cat "$work/lv2file.log"
   compare "$take" "$ref" "lv2file, $what"
 
-  # The six values in port order are all ecasound needs (it sets any port it is not given to 0).
+  # ecasound sets every port it is not given to 0, not to the port's default, so freeWheeling and
+  # enabled follow the six (enabled 0 would bypass the plug-in).
   take="$work/ecasound.wav"
   rm -f "$take"
   timeout -s KILL 60 ecasound -q -z:nodb -f:f32_le,2,48000 -i "$work/demo.wav" -o "$take" \
-    "-elv2:$uri,$on,$type,$link,$comp,$rel,$lvl" > "$work/ecasound.log" 2>&1 || cat "$work/ecasound.log"
+    "-elv2:$uri,$on,$type,$link,$comp,$rel,$lvl,0,1" > "$work/ecasound.log" 2>&1 || cat "$work/ecasound.log"
   compare "$take" "$ref" "ecasound, $what"
 done
 
