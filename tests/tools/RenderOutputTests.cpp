@@ -61,27 +61,39 @@ TEST (RenderOutput, TheNamesExtensionPicksTheFormat)
     struct FormatCase
     {
         const char* name;
-        const char* formatName;
+        const char* soxType;
         float tolerance;
     };
     const FormatCase cases[] = {
-        { "out.WAV", "WAV file", 0.0f },
-        { "out.flac", "FLAC file", 1.0f / 8388608.0f },
-        { "out.aiff", "AIFF file", 1.0f / 8388608.0f },
-        { "out.aif", "AIFF file", 1.0f / 8388608.0f },
+        { "out.WAV", "wav", 0.0f },
+        { "out.flac", "flac", 1.0f / 8388608.0f },
+        { "out.aiff", "aiff", 1.0f / 8388608.0f },
+        { "out.aif", "aiff", 1.0f / 8388608.0f },
     };
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    // Read back by sox, an independent reader (JUCE's FLAC reader also shifts negative values,
+    // which UndefinedBehaviorSanitizer stops).
+    const auto sox = [] (const juce::StringArray& arguments)
+    {
+        juce::ChildProcess process;
+        if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return juce::String ("could not start sox");
+        const auto said = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        return said;
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         const auto output = files.folder.getChildFile (c.name);
         const auto run = runRenderCommand ({ "--type", "FET", files.input.getFullPathName(), output.getFullPathName() });
         ASSERT_EQ (run.exitCode, 0) << run.output;
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (output));
-        ASSERT_NE (reader, nullptr);
-        EXPECT_EQ (reader->getFormatName(), juce::String (c.formatName));
-        const auto written = readAllSamples (output);
+        EXPECT_EQ (sox ({ "soxi", "-t", output.getFullPathName() }).trim(), juce::String (c.soxType));
+        // (sox passes samples through 32-bit integers, so a float WAV is read directly.)
+        const auto decoded = files.folder.getChildFile ("decoded.wav");
+        if (juce::String (c.soxType) != "wav")
+            sox ({ "sox", output.getFullPathName(), "-e", "floating-point", "-b", "32", decoded.getFullPathName() });
+        const auto written = readAllSamples (juce::String (c.soxType) == "wav" ? output : decoded);
+        decoded.deleteFile();
         ASSERT_EQ (written.getNumSamples(), reference.getNumSamples());
         float largest = 0.0f;
         for (int ch = 0; ch < 2; ++ch)
