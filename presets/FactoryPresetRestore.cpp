@@ -7,9 +7,7 @@
 
 namespace FactoryPresetRestore
 {
-namespace
-{
-juce::XmlElement documentFor (const FactoryPrograms::Entry& entry)
+std::unique_ptr<juce::XmlElement> documentFor (const FactoryPrograms::Entry& entry)
 {
     VantrelTR8140AudioProcessor processor;
     processor.setParameter (ParameterTable::onBypass, 1.0f);
@@ -19,11 +17,10 @@ juce::XmlElement documentFor (const FactoryPrograms::Entry& entry)
     processor.setParameter (ParameterTable::release, entry.release);
     processor.setParameter (ParameterTable::level, entry.level);
 
-    juce::XmlElement document (PatchDocument::rootTag);
-    processor.writePatch (document, true);
+    auto document = std::make_unique<juce::XmlElement> (PatchDocument::rootTag);
+    processor.writePatch (*document, true);
     return document;
 }
-} // namespace
 
 int restoreMissing (const juce::File& folder)
 {
@@ -35,7 +32,7 @@ int restoreMissing (const juce::File& folder)
         const auto file = folder.getChildFile (entry.path);
         if (file.exists())
             continue;
-        if (!PresetFile::write (documentFor (entry), file))
+        if (!PresetFile::write (*documentFor (entry), file))
             return -1;
         ++written;
     }

@@ -1,25 +1,11 @@
 #include "tools/presets/FactoryPresets.h"
 
-#include "processor/PatchDocument.h"
-#include "processor/PluginProcessor.h"
+#include "presets/FactoryPresetRestore.h"
 #include "tools/common/SafeOutput.h"
 
 namespace FactoryPresets
 {
-std::unique_ptr<juce::XmlElement> documentFor (const Entry& entry)
-{
-    VantrelTR8140AudioProcessor processor;
-    processor.setParameter (ParameterTable::onBypass, 1.0f);
-    processor.setParameter (ParameterTable::compressorType, entry.type);
-    processor.setParameter (ParameterTable::linkOn, entry.link ? 1.0f : 0.0f);
-    processor.setParameter (ParameterTable::compressor, entry.compressor);
-    processor.setParameter (ParameterTable::release, entry.release);
-    processor.setParameter (ParameterTable::level, entry.level);
-
-    auto document = std::make_unique<juce::XmlElement> (PatchDocument::rootTag);
-    processor.writePatch (*document, true);
-    return document;
-}
+std::unique_ptr<juce::XmlElement> documentFor (const Entry& entry) { return FactoryPresetRestore::documentFor (entry); }
 
 juce::String writeAll (const juce::File& folder)
 {
