@@ -7,9 +7,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 log="${VANTREL_SETUP_LOG:-$root/build/setup.log}"
 
-# The plug-in, its tools and the manual.
+# The plug-in, its tools and the manual. dpf-source carries the CLAP interface headers.
 packages=(
-  juce-modules-source cmake ninja-build ccache g++ pkg-config patch libjack-jackd2-dev
+  juce-modules-source dpf-source cmake ninja-build ccache g++ pkg-config patch libjack-jackd2-dev
   lowdown groff fonts-dejavu-core imagemagick python3
 )
 if [ "${1:-}" = "--tests" ]; then
@@ -17,6 +17,7 @@ if [ "${1:-}" = "--tests" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
     xvfb xauth x11-utils xdotool poppler-utils
     lilv-utils lv2-dev sordi jalv jackd2 sox ardour lv2file ecasound audacity desktop-file-utils
+    qtractor dpkg-dev fakeroot lintian file
   )
 fi
 
