@@ -12,73 +12,104 @@ ClapEditorHost* ClapEditorHost::editorOf (const clap_plugin_t* p) { return ClapP
 
 ClapEditorHost::~ClapEditorHost()
 {
-    if (editor != nullptr)
+    onMessageThread ([this]
     {
-        editor->removeComponentListener (this);
-        owner.getProcessor()->editorBeingDeleted (editor.get());
-        editor.reset();
-    }
+        if (editor != nullptr)
+        {
+            editor->removeComponentListener (this);
+            owner.getProcessor()->editorBeingDeleted (editor.get());
+            editor.reset();
+        }
+        return true;
+    });
 
     if (timerId != CLAP_INVALID_ID && owner.getHostTimers() != nullptr)
         owner.getHostTimers()->unregister_timer (owner.getHost(), timerId);
 }
 
+bool ClapEditorHost::onMessageThread (std::function<bool()> call)
+{
+    if (eventLoop != nullptr || juce::MessageManager::getInstance()->isThisTheMessageThread())
+        return call();
+
+    // The host gives no timer: JUCE's own message thread runs the editor, and each request from
+    // the host waits for it there.
+    auto* result = juce::MessageManager::getInstance()->callFunctionOnMessageThread (
+        [] (void* data) -> void* { return (*static_cast<std::function<bool()>*> (data))() ? data : nullptr; }, &call);
+    return result != nullptr;
+}
+
 bool ClapEditorHost::isApiSupported (const char* api, bool isFloating)
 {
-    // Embedded X11 only. Scanners ask this with a host that offers nothing, so the answer does
-    // not depend on the host: an editor needs the host's timers as well, which create() checks.
+    // Embedded X11 only, with or without the host's timers.
     return ! isFloating && api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0;
 }
 
 bool ClapEditorHost::create()
 {
+    // With the host's timers the host's thread becomes JUCE's message thread while the editor
+    // exists, so the editor is driven where the host wants its windows handled.
     auto* timers = owner.getHostTimers();
-    if (timers == nullptr || ! timers->register_timer (owner.getHost(), messagePeriodMs, &timerId))
-    {
+    if (timers != nullptr && timers->register_timer (owner.getHost(), messagePeriodMs, &timerId))
+        eventLoop = std::make_unique<juce::SharedResourcePointer<juce::HostDrivenEventLoop>>();
+    else
         timerId = CLAP_INVALID_ID;
-        return false;
-    }
 
-    eventLoop = std::make_unique<juce::SharedResourcePointer<juce::HostDrivenEventLoop>>();
-    editor.reset (owner.getProcessor()->createEditorIfNeeded());
-    if (editor == nullptr)
-        return false;
-
-    editor->setOpaque (true);
-    editor->addComponentListener (this);
-    return true;
+    return onMessageThread ([this]
+    {
+        editor.reset (owner.getProcessor()->createEditorIfNeeded());
+        if (editor == nullptr)
+            return false;
+        editor->setOpaque (true);
+        editor->addComponentListener (this);
+        return true;
+    });
 }
 
 bool ClapEditorHost::setParent (const clap_window_t& window)
 {
-    if (editor == nullptr || window.api == nullptr || std::strcmp (window.api, CLAP_WINDOW_API_X11) != 0
-        || window.x11 == 0)
+    if (window.api == nullptr || std::strcmp (window.api, CLAP_WINDOW_API_X11) != 0 || window.x11 == 0)
         return false;
 
-    editor->setVisible (false);
-    editor->addToDesktop (0, (void*) window.x11);
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-    // As JUCE's own VST wrapper does: the host resizes the window right after this call, so the
-    // X server must already know it is a child of the host's window.
-    juce::X11Symbols::getInstance()->xReparentWindow (display, (::Window) editor->getWindowHandle(),
-                                                      (::Window) window.x11, 0, 0);
-    juce::X11Symbols::getInstance()->xFlush (display);
-    editor->setVisible (true);
-    return true;
+    return onMessageThread ([this, parent = window.x11]
+    {
+        if (editor == nullptr)
+            return false;
+        editor->setVisible (false);
+        editor->addToDesktop (0, (void*) parent);
+        auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+        // As JUCE's own VST wrapper does: the host resizes the window right after this call, so
+        // the X server must already know it is a child of the host's window.
+        juce::X11Symbols::getInstance()->xReparentWindow (display, (::Window) editor->getWindowHandle(), (::Window) parent, 0, 0);
+        juce::X11Symbols::getInstance()->xFlush (display);
+        editor->setVisible (true);
+        return true;
+    });
 }
 
-bool ClapEditorHost::getSize (uint32_t& width, uint32_t& height) const
+bool ClapEditorHost::getSize (uint32_t& width, uint32_t& height)
 {
-    if (editor == nullptr)
-        return false;
-    width = (uint32_t) editor->getWidth();
-    height = (uint32_t) editor->getHeight();
-    return true;
+    return onMessageThread ([&]
+    {
+        if (editor == nullptr)
+            return false;
+        width = (uint32_t) editor->getWidth();
+        height = (uint32_t) editor->getHeight();
+        return true;
+    });
 }
 
-bool ClapEditorHost::canResize() const { return editor != nullptr && editor->isResizable(); }
+bool ClapEditorHost::canResize()
+{
+    return onMessageThread ([this] { return editor != nullptr && editor->isResizable(); });
+}
 
-bool ClapEditorHost::adjustSize (uint32_t& width, uint32_t& height) const
+bool ClapEditorHost::adjustSize (uint32_t& width, uint32_t& height)
+{
+    return onMessageThread ([&] { return adjustOnMessageThread (width, height); });
+}
+
+bool ClapEditorHost::adjustOnMessageThread (uint32_t& width, uint32_t& height) const
 {
     if (editor == nullptr)
         return false;
@@ -97,19 +128,25 @@ bool ClapEditorHost::adjustSize (uint32_t& width, uint32_t& height) const
 
 bool ClapEditorHost::setSize (uint32_t width, uint32_t height)
 {
-    if (! adjustSize (width, height))
-        return false;
-    const juce::ScopedValueSetter<bool> guard (resizingForHost, true);
-    editor->setSize ((int) width, (int) height);
-    return true;
+    return onMessageThread ([&]
+    {
+        if (! adjustOnMessageThread (width, height))
+            return false;
+        const juce::ScopedValueSetter<bool> guard (resizingForHost, true);
+        editor->setSize ((int) width, (int) height);
+        return true;
+    });
 }
 
 bool ClapEditorHost::setVisible (bool shouldBeVisible)
 {
-    if (editor == nullptr)
-        return false;
-    editor->setVisible (shouldBeVisible);
-    return true;
+    return onMessageThread ([this, shouldBeVisible]
+    {
+        if (editor == nullptr)
+            return false;
+        editor->setVisible (shouldBeVisible);
+        return true;
+    });
 }
 
 void ClapEditorHost::onTimer (clap_id id)
