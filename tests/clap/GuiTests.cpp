@@ -59,12 +59,16 @@ TEST_P (ClapGuiOnScreen, OpensInTheHostWindowAndClosesRepeatedly)
             EXPECT_TRUE (gui->set_parent (instance.plugin, &window));
             EXPECT_TRUE (gui->show (instance.plugin));
             if (offerTimers)
+            {
                 EXPECT_FALSE (instance.record().timers.empty()) << "no timer registered while the editor is open";
+            }
 
             // The host's event loop for a while: its timers fire and requested callbacks run.
             const auto* timerSupport = instance.extension<clap_plugin_timer_support_t> (CLAP_EXT_TIMER_SUPPORT);
             if (offerTimers)
+            {
                 ASSERT_NE (timerSupport, nullptr);
+            }
             for (int tick = 0; tick < 50; ++tick)
             {
                 for (const auto& [id, period] : instance.record().timers)
