@@ -87,25 +87,25 @@ TEST (ClapFactory, TwoInstancesKeepTheirOwnState)
         ASSERT_TRUE (both[i]->activate (48000.0, 1, 256));
     }
     // One audio thread runs both, as an engine runs a chain.
-    first.onAudioThread (
-        [&]
-        {
-            for (auto* instance : both)
-                ASSERT_TRUE (instance->plugin->start_processing (instance->plugin));
-            for (size_t start = 0; start < input.frames(); start += 256)
-                for (int i = 0; i < 2; ++i)
-                {
-                    Stereo block (256);
-                    std::copy_n (input.left.begin() + (ptrdiff_t)start, 256, block.left.begin());
-                    std::copy_n (input.right.begin() + (ptrdiff_t)start, 256, block.right.begin());
-                    float* io[] = { block.left.data(), block.right.data() };
-                    ASSERT_NE (processBlock (both[i]->plugin, io, io, 256, {}), CLAP_PROCESS_ERROR);
-                    std::copy_n (block.left.begin(), 256, together[i].left.begin() + (ptrdiff_t)start);
-                    std::copy_n (block.right.begin(), 256, together[i].right.begin() + (ptrdiff_t)start);
-                }
-            for (auto* instance : both)
-                instance->plugin->stop_processing (instance->plugin);
-        });
+    Instance::onAudioThread ({ &first, &second },
+                             [&]
+                             {
+                                 for (auto* instance : both)
+                                     ASSERT_TRUE (instance->plugin->start_processing (instance->plugin));
+                                 for (size_t start = 0; start < input.frames(); start += 256)
+                                     for (int i = 0; i < 2; ++i)
+                                     {
+                                         Stereo block (256);
+                                         std::copy_n (input.left.begin() + (ptrdiff_t)start, 256, block.left.begin());
+                                         std::copy_n (input.right.begin() + (ptrdiff_t)start, 256, block.right.begin());
+                                         float* io[] = { block.left.data(), block.right.data() };
+                                         ASSERT_NE (processBlock (both[i]->plugin, io, io, 256, {}), CLAP_PROCESS_ERROR);
+                                         std::copy_n (block.left.begin(), 256, together[i].left.begin() + (ptrdiff_t)start);
+                                         std::copy_n (block.right.begin(), 256, together[i].right.begin() + (ptrdiff_t)start);
+                                     }
+                                 for (auto* instance : both)
+                                     instance->plugin->stop_processing (instance->plugin);
+                             });
 
     for (int i = 0; i < 2; ++i)
     {

@@ -213,14 +213,18 @@ void Instance::deactivate()
     active = false;
 }
 
-void Instance::onAudioThread (const std::function<void()>& job)
+void Instance::onAudioThread (const std::function<void()>& job) { onAudioThread ({ this }, job); }
+
+void Instance::onAudioThread (std::initializer_list<Instance*> instances, const std::function<void()>& job)
 {
     std::thread audio (
-        [this, &job]
+        [&instances, &job]
         {
-            audioThread = std::this_thread::get_id();
+            for (auto* instance : instances)
+                instance->audioThread = std::this_thread::get_id();
             job();
-            audioThread = std::thread::id {};
+            for (auto* instance : instances)
+                instance->audioThread = std::thread::id {};
         });
     audio.join();
 }

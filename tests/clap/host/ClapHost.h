@@ -110,6 +110,8 @@ public:
     // Runs job on one audio thread and waits for it; one job at a time, so the plug-in is never
     // processed on two threads at once and everything it wrote is visible afterwards.
     void onAudioThread (const std::function<void()>& job);
+    // The same for several instances an engine runs on one thread.
+    static void onAudioThread (std::initializer_list<Instance*> instances, const std::function<void()>& job);
 
     // Calls on_main_thread when the plug-in asked for a callback.
     void serviceCallbacks();
