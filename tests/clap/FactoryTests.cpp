@@ -63,7 +63,7 @@ TEST (ClapFactory, InitialisedInstanceIsDestroyedWithoutActivating)
 // does alone, so nothing (values, circuit state, buffers) is shared between them.
 TEST (ClapFactory, TwoInstancesKeepTheirOwnState)
 {
-    const auto input = testPhrase (48000);
+    const auto input = testPhrase (256 * 188);
     const Values opto { 1.0, 2.0, 1.0, 8.0, 2.0, 6.0 };
     RenderOptions options;
     options.blocks = { 256 };
