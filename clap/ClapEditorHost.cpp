@@ -23,11 +23,11 @@ ClapEditorHost::~ClapEditorHost()
         owner.getHostTimers()->unregister_timer (owner.getHost(), timerId);
 }
 
-bool ClapEditorHost::isApiSupported (const ClapPlugin& plugin, const char* api, bool isFloating)
+bool ClapEditorHost::isApiSupported (const char* api, bool isFloating)
 {
-    // Embedded X11 only, and only where the host can give JUCE's messages a timer on its thread.
-    return ! isFloating && api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0
-           && plugin.getHostTimers() != nullptr;
+    // Embedded X11 only. Scanners ask this with a host that offers nothing, so the answer does
+    // not depend on the host: an editor needs the host's timers as well, which create() checks.
+    return ! isFloating && api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0;
 }
 
 bool ClapEditorHost::create()
@@ -127,10 +127,10 @@ void ClapEditorHost::componentMovedOrResized (juce::Component& component, bool, 
 }
 
 const clap_plugin_gui_t ClapEditorHost::extension {
-    [] (const clap_plugin_t* p, const char* api, bool isFloating) { return isApiSupported (ClapPlugin::from (p), api, isFloating); },
-    [] (const clap_plugin_t* p, const char** api, bool* isFloating)
+    [] (const clap_plugin_t*, const char* api, bool isFloating) { return isApiSupported (api, isFloating); },
+    [] (const clap_plugin_t*, const char** api, bool* isFloating)
     {
-        if (api == nullptr || isFloating == nullptr || ! isApiSupported (ClapPlugin::from (p), CLAP_WINDOW_API_X11, false))
+        if (api == nullptr || isFloating == nullptr)
             return false;
         *api = CLAP_WINDOW_API_X11;
         *isFloating = false;
@@ -139,7 +139,7 @@ const clap_plugin_gui_t ClapEditorHost::extension {
     [] (const clap_plugin_t* p, const char* api, bool isFloating)
     {
         auto& plugin = ClapPlugin::from (p);
-        if (! isApiSupported (plugin, api, isFloating) || plugin.editorHost != nullptr)
+        if (! isApiSupported (api, isFloating) || plugin.editorHost != nullptr)
             return false;
         plugin.editorHost = std::make_unique<ClapEditorHost> (plugin);
         if (plugin.editorHost->create())

@@ -12,7 +12,7 @@ public:
     ~ClapEditorHost() override;
 
     static const clap_plugin_gui_t extension;
-    static bool isApiSupported (const ClapPlugin& plugin, const char* api, bool isFloating);
+    static bool isApiSupported (const char* api, bool isFloating);
 
     bool create();
     bool setParent (const clap_window_t& window);

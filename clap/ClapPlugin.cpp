@@ -481,7 +481,7 @@ const void* ClapPlugin::getExtension (const char* id) const
     if (std::strcmp (id, CLAP_EXT_LATENCY) == 0)
         return &latencyExtension;
     if (std::strcmp (id, CLAP_EXT_GUI) == 0)
-        return hostTimers != nullptr ? &ClapEditorHost::extension : nullptr;
+        return &ClapEditorHost::extension;
     if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)
         return &timerExtension;
     return nullptr;
