@@ -89,6 +89,25 @@ public:
     }
     size_t size() const { return events.size(); }
 
+    // Each event's type and parameter, in order, for the value and gesture events.
+    std::vector<std::pair<uint16_t, clap_id>> parameterEvents() const
+    {
+        std::vector<std::pair<uint16_t, clap_id>> found;
+        for (const auto& bytes : events)
+        {
+            clap_event_header_t header;
+            std::memcpy (&header, bytes.data(), sizeof (header));
+            if (header.space_id != CLAP_CORE_EVENT_SPACE_ID)
+                continue;
+            if (header.type == CLAP_EVENT_PARAM_VALUE && bytes.size() >= sizeof (clap_event_param_value_t))
+                found.emplace_back (header.type, reinterpret_cast<const clap_event_param_value_t*> (bytes.data())->param_id);
+            else if ((header.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || header.type == CLAP_EVENT_PARAM_GESTURE_END)
+                     && bytes.size() >= sizeof (clap_event_param_gesture_t))
+                found.emplace_back (header.type, reinterpret_cast<const clap_event_param_gesture_t*> (bytes.data())->param_id);
+        }
+        return found;
+    }
+
 private:
     static bool tryPush (const clap_output_events_t* list, const clap_event_header_t* event)
     {
