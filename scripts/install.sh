@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the built plug-in for the current user: VST3 into ~/.vst3, LV2 into ~/.lv2, the Standalone app
+# Installs the built plug-in for the current user: VST3 into ~/.vst3, LV2 into ~/.lv2, CLAP into ~/.clap, the Standalone app
 # and the command-line tools into ~/.local/bin, the factory presets and the manual below the documents folder.
 # Presets already there are never replaced, so edits to a factory preset survive a reinstall. The app's
 # desktop entry and icon go below $XDG_DATA_HOME (~/.local/share), so desktop menus list it.
@@ -13,13 +13,16 @@ presets="$documents/Movira/Presets/VantrelTR8140"
 manuals="$documents/Movira/User Manuals"
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
 
-mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$bin"
+mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.clap" "$bin"
 echo "install: VST3 -> $HOME/.vst3/VantrelTR8140.vst3"
 rm -rf "$HOME/.vst3/VantrelTR8140.vst3"
 cp -R "$artefacts/VST3/VantrelTR8140.vst3" "$HOME/.vst3/"
 echo "install: LV2 -> $HOME/.lv2/VantrelTR8140.lv2"
 rm -rf "$HOME/.lv2/VantrelTR8140.lv2"
 cp -R "$artefacts/LV2/VantrelTR8140.lv2" "$HOME/.lv2/"
+echo "install: CLAP -> $HOME/.clap/VantrelTR8140.clap"
+install -m 644 "$artefacts/CLAP/VantrelTR8140.clap" "$HOME/.clap/VantrelTR8140.clap.tmp"
+mv -f "$HOME/.clap/VantrelTR8140.clap.tmp" "$HOME/.clap/VantrelTR8140.clap"
 echo "install: programs -> $bin"
 install -m 755 "$artefacts/Standalone/VantrelTR8140" "$bin/VantrelTR8140"
 for tool in vantrel-render vantrel-inspect; do

@@ -9,7 +9,7 @@ out="${1:-$root/demo-output}"
 
 "$root/scripts/setup.sh"
 # The test suite and benchmarks are not built here (scripts/test.sh builds them, with what they need).
-VANTREL_TARGETS="VantrelTR8140_VST3 VantrelTR8140_LV2 VantrelTR8140_Standalone vantrel-render vantrel-inspect" \
+VANTREL_TARGETS="VantrelTR8140_VST3 VantrelTR8140_LV2 VantrelTR8140_CLAP VantrelTR8140_Standalone vantrel-render vantrel-inspect" \
   "$root/scripts/build.sh" "$build" -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCHMARKS=OFF
 "$root/scripts/install.sh" "$build"
 

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${VANTREL_BIN_DIR:-$HOME/.local/bin}"
 documents="$("$root/scripts/documents-dir.sh")"
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
-for path in "$HOME/.vst3/VantrelTR8140.vst3" "$HOME/.lv2/VantrelTR8140.lv2" \
+for path in "$HOME/.vst3/VantrelTR8140.vst3" "$HOME/.lv2/VantrelTR8140.lv2" "$HOME/.clap/VantrelTR8140.clap" \
             "$bin/VantrelTR8140" "$bin/vantrel-render" "$bin/vantrel-inspect" \
             "$documents/Movira/User Manuals/VantrelTR8140 Manual.pdf" \
             "$data/applications/vantrel-tr8140.desktop" "$data/icons/hicolor/256x256/apps/vantrel-tr8140.png"; do
