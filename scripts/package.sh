@@ -26,6 +26,10 @@ if [ "$build_first" = 1 ]; then
   fi
 fi
 
+for tool in dpkg-shlibdeps lintian strip; do
+  command -v "$tool" > /dev/null || fail "$tool is missing: scripts/setup.sh --package installs it"
+done
+
 # Names and numbers come from the CMake project the binaries were built from.
 cache="$build/CMakeCache.txt"
 [ -f "$cache" ] || fail "no CMake build in $build (run without --no-build)"
@@ -57,6 +61,7 @@ done
 mkdir -p "$out"
 work="$(mktemp -d "$out/.package-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM HUP
 # Laid out as dpkg-shlibdeps expects: debian/control beside the package's tree.
 stage="$work/debian/vantrel-tr8140"
 echo "package: staging $name in $work"
