@@ -2,8 +2,8 @@
 # The Debian package made from this build (scripts/package.sh --no-build): its fields, its files with
 # owners and modes, lintian, and then, unpacked into a scratch folder, the plug-ins and programs as
 # they ship: lv2_validate and lv2info on the LV2, vantrel-inspect loading the VST3 and the LV2, the
-# CLAP's entry point, and vantrel-render rendering the demo and filling an empty documents folder
-# from the packaged presets and manual.
+# CLAP's entry point, and vantrel-render and the app each filling an empty documents folder from
+# the packaged presets and manual on first use.
 # Usage: package_check.sh SOURCE_DIR BINARY_DIR
 set -euo pipefail
 source_dir="$1"
@@ -132,6 +132,26 @@ check "$code" "the first render copied the packaged presets into the documents f
 code=0
 cmp "$root/usr/share/vantrel-tr8140/VantrelTR8140 Manual.pdf" "$HOME/Documents/Movira/User Manuals/VantrelTR8140 Manual.pdf" || code=$?
 check "$code" "and the manual beside them"
+
+# The app does the same as its editor opens, in another empty documents folder (on a virtual display;
+# it runs in a process group of its own, ended once the copies are there or after 30 s).
+app_home="$work/app-home"
+mkdir -p "$app_home/Documents"
+HOME="$app_home" XDG_CONFIG_HOME="$app_home/.config" XDG_DATA_HOME="$app_home/.local/share" XDG_CACHE_HOME="$app_home/.cache" \
+  setsid xvfb-run -a -s "-screen 0 1024x768x24" "$root/usr/bin/vantrel-tr8140" > "$work/app.log" 2>&1 &
+app_group=$!
+app_manual="$app_home/Documents/Movira/User Manuals/VantrelTR8140 Manual.pdf"
+for _ in $(seq 150); do
+  [ -f "$app_manual" ] && break
+  kill -0 "$app_group" 2> /dev/null || break
+  sleep 0.2
+done
+kill -- "-$app_group" 2> /dev/null || true
+wait "$app_group" 2> /dev/null || true
+code=0
+diff -r "$root/usr/share/vantrel-tr8140/presets" "$app_home/Documents/Movira/Presets/VantrelTR8140" && [ -f "$app_manual" ] || code=$?
+[ "$code" -eq 0 ] || cat "$work/app.log"
+check "$code" "the unpacked app, starting, copied the packaged presets and manual into its documents folder"
 
 entry_file="$root/usr/share/applications/vantrel-tr8140.desktop"
 code=0
