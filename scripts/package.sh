@@ -78,7 +78,8 @@ strip_into() { # strip_into SOURCE DESTINATION MODE
 copy_bundle() { # copy_bundle BUNDLE DESTINATION_FOLDER: data 0644, shared objects stripped
   mkdir -p "$2"
   cp -R "$1" "$2/"
-  local copy="$2/$(basename "$1")"
+  local copy
+  copy="$2/$(basename "$1")"
   find "$copy" -type d -exec chmod 755 {} +
   find "$copy" -type f -exec chmod 644 {} +
   find "$copy" -type f -name '*.so' -exec strip --strip-unneeded --remove-section=.comment --remove-section=.note {} +
