@@ -2,7 +2,8 @@
 # Installs on Debian 12 what building, installing and the demo need; with --tests also what the
 # test suite needs (hosts, LV2 tools, a virtual display, test libraries). Idempotent: installs only
 # what is missing. apt's output goes to a log; the screen gets one line per step.
-# Usage: scripts/setup.sh [--tests]
+# With --package, what scripts/package.sh needs besides.
+# Usage: scripts/setup.sh [--tests | --package]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 log="${VANTREL_SETUP_LOG:-$root/build/setup.log}"
@@ -12,6 +13,9 @@ packages=(
   juce-modules-source dpf-source cmake ninja-build ccache g++ pkg-config patch libjack-jackd2-dev
   lowdown groff fonts-dejavu-core imagemagick python3
 )
+if [ "${1:-}" = "--package" ]; then
+  packages+=(dpkg-dev lintian file)
+fi
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev

@@ -19,6 +19,8 @@ void useTemporaryHome()
     ::setenv ("XDG_CONFIG_HOME", (homePath + "/.config").c_str(), 1);
     ::setenv ("XDG_DATA_HOME", (homePath + "/.local/share").c_str(), 1);
     ::setenv ("XDG_CACHE_HOME", (homePath + "/.cache").c_str(), 1);
+    // Not there: an installed package's presets and manual never reach a test's documents folder.
+    ::setenv ("VANTREL_SYSTEM_DATA_DIR", (homePath + "/no-system-data").c_str(), 1);
     juce::File (homePath).getChildFile ("Documents").createDirectory();
 }
 

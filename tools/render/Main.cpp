@@ -1,3 +1,4 @@
+#include "presets/FirstUseFiles.h"
 #include "tools/render/RenderJob.h"
 
 #include <juce_events/juce_events.h>
@@ -61,6 +62,9 @@ int main (int argc, char** argv)
 
     // The processor lives with a message manager, as in a host.
     juce::ScopedJuceInitialiser_GUI juce;
+    // As the editor does on a packaged install; a preset named on this command line was found
+    // already, from the factory table when the user's folder lacks it.
+    FirstUseFiles::copyMissing();
 
     RenderJob::Report report;
     const auto finish = [&report, &parsed] (const juce::String& error)
