@@ -1,5 +1,6 @@
 #include "processor/PatchDocument.h"
 #include "tests/badinput/HostedValues.h"
+#include "tests/badinput/StoredLevelText.h"
 #include "tests/host/HostState.h"
 
 // A stored value outside 0..1, from a damaged or hostile project, must reach the audio clamped:
@@ -23,29 +24,8 @@ juce::MemoryBlock bankWithLevel (const juce::String& levelText)
     HostedValues::setDistinctValues (source);
     juce::MemoryBlock chunk;
     source.getStateInformation (chunk);
-    auto document = PatchDocument::unwrapHostChunk (chunk.getData(), (int) chunk.getSize());
-    if (document == nullptr)
-        return {};
-    int replaced = 0;
-    std::function<void (juce::XmlElement&)> visit = [&] (juce::XmlElement& element) {
-        for (auto* child : element.getChildIterator())
-        {
-            if (child->hasTagName (PatchDocument::valueTag) && PatchDocument::parameterIndexOf (*child) == 5)
-            {
-                child->deleteAllTextElements();
-                child->addTextElement (levelText);
-                ++replaced;
-            }
-            else
-            {
-                visit (*child);
-            }
-        }
-    };
-    visit (*document);
-    EXPECT_GT (replaced, 0);
-    juce::MemoryBlock bank;
-    juce::AudioProcessor::copyXmlToBinary (*document, bank);
+    auto bank = withStoredLevelText (chunk.getData(), chunk.getSize(), levelText);
+    EXPECT_GT (bank.getSize(), 0u);
     return bank;
 }
 

@@ -1,6 +1,7 @@
 #include "processor/PatchDocument.h"
 #include "processor/PluginProcessor.h"
 #include "tests/badinput/NestedMarkup.h"
+#include "tests/badinput/StoredLevelText.h"
 #include "tests/clap/ClapFixture.h"
 
 #include <functional>
@@ -156,30 +157,8 @@ TEST_F (ClapDamagedState, MarkupNestedPastTheStackIsRefused)
 Bytes bankWithLevel (const juce::String& levelText)
 {
     const auto state = processorState (distinct);
-    auto document = PatchDocument::unwrapHostChunk (state.data(), (int)state.size());
-    if (document == nullptr)
-        return {};
-    int replaced = 0;
-    std::function<void (juce::XmlElement&)> visit = [&] (juce::XmlElement& element)
-    {
-        for (auto* child : element.getChildIterator())
-        {
-            if (child->hasTagName (PatchDocument::valueTag) && PatchDocument::parameterIndexOf (*child) == ParameterTable::level)
-            {
-                child->deleteAllTextElements();
-                child->addTextElement (levelText);
-                ++replaced;
-            }
-            else
-            {
-                visit (*child);
-            }
-        }
-    };
-    visit (*document);
-    EXPECT_GT (replaced, 0);
-    juce::MemoryBlock bank;
-    juce::AudioProcessor::copyXmlToBinary (*document, bank);
+    const auto bank = withStoredLevelText (state.data(), state.size(), levelText);
+    EXPECT_GT (bank.getSize(), 0u);
     return bytesOf (bank);
 }
 
