@@ -136,6 +136,9 @@ bool ClapPlugin::init()
         parameters.push_back (ranged);
     }
 
+    if (processor->getNumPrograms() > 1)
+        program = std::make_unique<ProgramParameter> (*processor, (clap_id) parameters.size());
+
     processor->enableAllBuses();
     processor->addListener (this);
     return true;
@@ -176,6 +179,13 @@ bool ClapPlugin::applyEvent (const clap_event_header_t& event)
         return false;
 
     const auto& change = reinterpret_cast<const clap_event_param_value_t&> (event);
+    if (isProgram (change.param_id))
+    {
+        if (program->request (change.value) && host != nullptr && host->request_callback != nullptr)
+            host->request_callback (host);
+        return false;
+    }
+
     auto* parameter = parameterFor (change.param_id);
     if (parameter == nullptr || ! std::isfinite (change.value))
         return false;
@@ -319,6 +329,12 @@ void ClapPlugin::flush (const clap_input_events_t* in, const clap_output_events_
 
 bool ClapPlugin::getParameterInfo (uint32_t index, clap_param_info_t& info) const
 {
+    if (isProgram (index))
+    {
+        program->getInfo (info);
+        return true;
+    }
+
     auto* parameter = parameterFor (index);
     if (parameter == nullptr)
         return false;
@@ -338,6 +354,15 @@ bool ClapPlugin::getParameterInfo (uint32_t index, clap_param_info_t& info) cons
 
 bool ClapPlugin::valueToText (clap_id id, double plainValue, char* display, uint32_t size) const
 {
+    if (isProgram (id))
+    {
+        juce::String text;
+        if (display == nullptr || size == 0 || ! program->getText (plainValue, text))
+            return false;
+        copyText (text, display, size);
+        return true;
+    }
+
     auto* parameter = parameterFor (id);
     if (parameter == nullptr || display == nullptr || size == 0 || ! std::isfinite (plainValue))
         return false;
@@ -353,6 +378,15 @@ bool ClapPlugin::valueToText (clap_id id, double plainValue, char* display, uint
 
 bool ClapPlugin::textToValue (clap_id id, const char* display, double& plainValue) const
 {
+    if (isProgram (id))
+    {
+        const auto value = display != nullptr ? program->valueForText (juce::String::fromUTF8 (display)) : std::nullopt;
+        if (! value.has_value())
+            return false;
+        plainValue = *value;
+        return true;
+    }
+
     auto* parameter = parameterFor (id);
     if (parameter == nullptr || display == nullptr)
         return false;
@@ -408,6 +442,8 @@ bool ClapPlugin::loadState (const clap_istream_t& stream)
     loadingState = true;
     processor->setStateInformation (data.getData(), (int) data.getDataSize());
     loadingState = false;
+    if (program != nullptr)
+        program->markReported();
     // The host learns the loaded values by asking for them, not as edits.
     if (hostParams != nullptr)
         hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT);
@@ -420,6 +456,7 @@ void ClapPlugin::audioProcessorParameterChanged (juce::AudioProcessor*, int inde
     if (loadingState || parameter == nullptr)
         return;
     outgoing.push ({ ParameterEventQueue::Kind::value, (uint32_t) index, (double) parameter->convertFrom0to1 (newValue) });
+    queueProgramChange();
     tellHostAboutChanges();
 }
 
@@ -444,9 +481,18 @@ void ClapPlugin::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetai
     // A program change, a preset loaded or a name edited: the project has changed.
     if (loadingState)
         return;
+    queueProgramChange();
     stateDirty = true;
     if (host != nullptr && host->request_callback != nullptr)
         host->request_callback (host);
+}
+
+void ClapPlugin::queueProgramChange()
+{
+    // A program chosen in the editor shows as the program parameter's new value.
+    int current = 0;
+    if (program != nullptr && program->takeChange (current))
+        outgoing.push ({ ParameterEventQueue::Kind::value, program->getId(), (double) current });
 }
 
 void ClapPlugin::tellHostAboutChanges()
@@ -464,6 +510,8 @@ void ClapPlugin::tellHostAboutChanges()
 
 void ClapPlugin::onMainThread()
 {
+    if (program != nullptr)
+        program->applyRequest();
     if (stateDirty.exchange (false) && hostState != nullptr)
         hostState->mark_dirty (host);
     if (valuesNeedRescan.exchange (false) && hostParams != nullptr)
@@ -488,12 +536,18 @@ const void* ClapPlugin::getExtension (const char* id) const
 }
 
 const clap_plugin_params_t ClapPlugin::paramsExtension {
-    [] (const clap_plugin_t* p) { return (uint32_t) ClapPlugin::from (p).parameters.size(); },
+    [] (const clap_plugin_t* p) { return ClapPlugin::from (p).parameterCount(); },
     [] (const clap_plugin_t* p, uint32_t index, clap_param_info_t* info)
     { return info != nullptr && ClapPlugin::from (p).getParameterInfo (index, *info); },
     [] (const clap_plugin_t* p, clap_id id, double* value)
     {
-        auto* parameter = ClapPlugin::from (p).parameterFor (id);
+        auto& self = ClapPlugin::from (p);
+        if (value != nullptr && self.isProgram (id))
+        {
+            *value = self.program->getValue();
+            return true;
+        }
+        auto* parameter = self.parameterFor (id);
         if (parameter == nullptr || value == nullptr)
             return false;
         *value = parameter->convertFrom0to1 (parameter->getValue());

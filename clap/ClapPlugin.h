@@ -1,11 +1,13 @@
 #pragma once
 
-#include "clap/ParameterEventQueue.h"
-
 // The X11 declarations JUCE keeps internal unless asked: the editor is embedded in an X11 window.
 #ifndef JUCE_GUI_BASICS_INCLUDE_XHEADERS
  #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #endif
+
+#include "clap/ParameterEventQueue.h"
+#include "clap/ProgramParameter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>
@@ -72,6 +74,9 @@ private:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
     void tellHostAboutChanges();
+    void queueProgramChange();
+    uint32_t parameterCount() const { return (uint32_t) parameters.size() + (program != nullptr ? 1u : 0u); }
+    bool isProgram (clap_id id) const { return program != nullptr && id == program->getId(); }
 
     static const clap_plugin_params_t paramsExtension;
     static const clap_plugin_audio_ports_t audioPortsExtension;
@@ -92,6 +97,7 @@ private:
     juce::SharedResourcePointer<juce::MessageThread> messageThread;
     std::unique_ptr<juce::AudioProcessor> processor;
     std::vector<juce::RangedAudioParameter*> parameters;
+    std::unique_ptr<ProgramParameter> program; // after the parameters, where there are programs
     std::unique_ptr<ClapEditorHost> editorHost;
 
     juce::MidiBuffer noMidi;

@@ -13,7 +13,8 @@ function(vantrel_add_clap shared_code)
   add_library(${target} MODULE
     ${PROJECT_SOURCE_DIR}/clap/ClapEntry.cpp
     ${PROJECT_SOURCE_DIR}/clap/ClapPlugin.cpp
-    ${PROJECT_SOURCE_DIR}/clap/ClapEditorHost.cpp)
+    ${PROJECT_SOURCE_DIR}/clap/ClapEditorHost.cpp
+    ${PROJECT_SOURCE_DIR}/clap/ProgramParameter.cpp)
   target_include_directories(${target} PRIVATE
     "${CMAKE_BINARY_DIR}/juce-patched"
     $<TARGET_PROPERTY:${shared_code},INCLUDE_DIRECTORIES>)

@@ -33,6 +33,10 @@ enum : clap_id
 };
 } // namespace Param
 
+// After the six: the processor's programs, as the VST3 lists them (value = program index).
+constexpr clap_id programParameter = numParameters;
+constexpr int numPrograms = 12;
+
 // The processor's defaults in the pedal's units.
 constexpr Values defaults { 1.0, 0.0, 0.0, 2.0, 5.0, 5.0 };
 // Every value away from its default, FET selected.

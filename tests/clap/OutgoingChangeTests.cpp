@@ -124,10 +124,12 @@ TEST_F (ClapOutgoing, AProgramChosenWhileProcessingArrivesInTheNextBlock)
     ClapTest::InputEvents none;
     ClapTest::OutputEvents out;
     processBlock (none, out);
+    // The six values and the program parameter's new value.
     const auto values = out.parameterValues();
-    ASSERT_EQ (values.size(), 6u);
+    ASSERT_EQ (values.size(), 7u);
     for (const auto& value : values)
         EXPECT_NEAR (value.value, hostValue (value.param_id), 1e-6) << "parameter " << value.param_id;
+    EXPECT_NEAR (hostValue (6), 3.0, 1e-9);
     plugin->stop_processing (plugin);
 }
 

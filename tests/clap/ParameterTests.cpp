@@ -24,7 +24,7 @@ TEST (ClapParameters, InfoMatchesThePedal)
 {
     VANTREL_NEW_INSTANCE (instance);
     const auto* params = instance.params();
-    ASSERT_EQ (params->count (instance.plugin), (uint32_t)numParameters);
+    ASSERT_EQ (params->count (instance.plugin), (uint32_t)numParameters + 1);
     for (uint32_t index = 0; index < numParameters; ++index)
     {
         SCOPED_TRACE (expectedInfo[index].name);
@@ -41,9 +41,17 @@ TEST (ClapParameters, InfoMatchesThePedal)
         EXPECT_EQ (info.flags & (CLAP_PARAM_IS_BYPASS | CLAP_PARAM_IS_READONLY | CLAP_PARAM_IS_HIDDEN), 0u);
     }
     clap_param_info_t info {};
-    EXPECT_FALSE (params->get_info (instance.plugin, numParameters, &info));
+    ASSERT_TRUE (params->get_info (instance.plugin, programParameter, &info));
+    EXPECT_EQ (info.id, programParameter);
+    EXPECT_STREQ (info.name, "Program");
+    EXPECT_EQ (info.min_value, 0.0);
+    EXPECT_EQ (info.max_value, numPrograms - 1.0);
+    EXPECT_NE (info.flags & CLAP_PARAM_IS_STEPPED, 0u);
+    EXPECT_FALSE (params->get_info (instance.plugin, numParameters + 1, &info));
     double value = 0.0;
-    EXPECT_FALSE (params->get_value (instance.plugin, numParameters, &value));
+    EXPECT_TRUE (params->get_value (instance.plugin, programParameter, &value));
+    EXPECT_EQ (value, 0.0);
+    EXPECT_FALSE (params->get_value (instance.plugin, numParameters + 1, &value));
     EXPECT_TRUE (valuesNear (valuesOf (instance), defaults));
 }
 
@@ -61,6 +69,7 @@ constexpr TextCase textCases[] = {
     { Param::link, 1.0, "On" },         { Param::compressor, 0.0, "0.00" }, { Param::compressor, 2.0, "2.00" },
     { Param::compressor, 7.5, "7.50" }, { Param::release, 3.14, "3.14" },   { Param::release, 10.0, "10.00" },
     { Param::level, 5.0, "5.00" },      { Param::level, 0.25, "0.25" },
+    { programParameter, 0.0, "Init" },  { programParameter, 1.0, "Gentle Glue" }, { programParameter, 9.0, "Endless Pad" },
 };
 
 TEST (ClapParameters, ValueToTextAsTheVst3ShowsIt)
@@ -81,7 +90,7 @@ TEST (ClapParameters, ValueToTextAsTheVst3ShowsIt)
     }
     EXPECT_EQ (shortText[3], 'x');
     char text[16];
-    EXPECT_FALSE (instance.params()->value_to_text (instance.plugin, numParameters, 0.0, text, sizeof (text)));
+    EXPECT_FALSE (instance.params()->value_to_text (instance.plugin, numParameters + 1, 0.0, text, sizeof (text)));
 }
 
 TEST (ClapParameters, TextToValueInvertsValueToText)
@@ -188,6 +197,45 @@ TEST (ClapParameters, FlushWhileActiveAppliesInOrder)
     EXPECT_NEAR (value, 9.0, 1e-6);
     ASSERT_TRUE (valueOf (instance, Param::type, value));
     EXPECT_NEAR (value, 2.0, 1e-6);
+    instance.deactivate();
+}
+} // namespace
+
+namespace
+{
+// A host choosing a program through the program parameter: the change is made on the main thread
+// (a callback the host services), and the host then hears the program's values but not its own
+// choice back.
+TEST (ClapParameters, ProgramChosenByTheHostBringsItsValues)
+{
+    VANTREL_NEW_INSTANCE (instance);
+    ASSERT_TRUE (instance.activate (48000.0, 1, 512));
+    InputEvents choose { parameterValue (programParameter, 3.0) };
+    OutputEvents none;
+    instance.onAudioThread ([&] { instance.params()->flush (instance.plugin, choose.list(), none.list()); });
+    EXPECT_GT (instance.record().callbackRequests, 0);
+    instance.serviceCallbacks();
+
+    double program = -1.0;
+    ASSERT_TRUE (valueOf (instance, programParameter, program));
+    EXPECT_EQ (program, 3.0);
+    char text[CLAP_NAME_SIZE] = {};
+    ASSERT_TRUE (instance.params()->value_to_text (instance.plugin, programParameter, program, text, sizeof (text)));
+    EXPECT_STREQ (text, "Country Squash");
+
+    InputEvents nothing;
+    OutputEvents out;
+    instance.onAudioThread ([&] { instance.params()->flush (instance.plugin, nothing.list(), out.list()); });
+    const auto values = out.parameterValues();
+    ASSERT_EQ (values.size(), (size_t) numParameters);
+    for (const auto& value : values)
+    {
+        double held = -1.0;
+        ASSERT_NE (value.param_id, programParameter);
+        ASSERT_TRUE (valueOf (instance, value.param_id, held));
+        EXPECT_NEAR (value.value, held, 1e-6) << "parameter " << value.param_id;
+    }
+    EXPECT_FALSE (valuesNear (valuesOf (instance), defaults));
     instance.deactivate();
 }
 } // namespace
