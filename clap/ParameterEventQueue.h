@@ -6,10 +6,11 @@
 #include <cstdint>
 
 // Changes made inside the plug-in (the editor, a program change), on their way to the host as
-// CLAP output events. Written on the message thread, read on the audio thread (process) or the
-// main thread (flush), never both at once: a single-producer, single-consumer ring that neither
-// allocates nor locks. When it is full the oldest changes are not lost silently: the host is
-// asked to rescan the values instead (see overflowed()).
+// CLAP output events. Read on the audio thread (process) or the main thread (flush), never both
+// at once, without allocating or locking. Written on the message thread, and by the host's main
+// thread where that is another one (a host program change while the editor runs on JUCE's own
+// thread): writers take a spin lock among themselves, the reader none. When it is full the newest
+// changes are not lost silently: the host is asked to rescan the values instead (overflowed()).
 class ParameterEventQueue
 {
 public:
@@ -22,9 +23,10 @@ public:
         double plainValue = 0.0;
     };
 
-    // Message thread.
+    // Never the audio thread.
     void push (const Change& change)
     {
+        const juce::SpinLock::ScopedLockType writers (writerLock);
         const auto scope = fifo.write (1);
         if (scope.blockSize1 + scope.blockSize2 == 0)
         {
@@ -61,4 +63,5 @@ private:
     juce::AbstractFifo fifo { capacity };
     std::array<Change, capacity> slots {};
     std::atomic<bool> lostChanges { false };
+    juce::SpinLock writerLock;
 };
