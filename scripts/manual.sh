@@ -5,6 +5,8 @@
 # too small to read at 8 cm). Every picture named must exist: a missing one stops the typesetting.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The version the build stamps into the plug-in: the CMake project's.
+version="$(sed -n 's/^project(VantrelTR8140 VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 out="${1:?usage: manual.sh OUT.pdf}"
 mkdir -p "$(dirname "$out")"
 echo "manual: docs/manual.md -> $out"
@@ -41,7 +43,7 @@ place_pictures() {
 
 # The first line is the document's heading, which becomes the title page's title instead.
 tail -n +2 "$root/docs/manual.md" \
-  | lowdown -s -Tms -M "title=Vantrel TR8140 User Manual" -M "author=Movira" -M "date=Version 1.0.1" \
+  | lowdown -s -Tms -M "title=Vantrel TR8140 User Manual" -M "author=Movira" -M "date=Version $version" \
   | sed '/^\.TL$/i .na' \
   | place_pictures \
   | groff -k -ms -t -Tpdf -Wbreak -rHY=0 -dpaper=a4 -P-pa4 > "$tmp"
