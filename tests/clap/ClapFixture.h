@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "tests/clap/host/ClapHost.h"
 #include "tests/clap/host/ClapRender.h"
 #include "tests/clap/host/ClapStreams.h"
@@ -68,6 +70,19 @@ inline void setByFlush (Instance& instance, const Values& values)
         instance.onAudioThread (flush);
     else
         flush();
+}
+
+// Activates, runs job on the audio thread between start_processing and stop_processing, and
+// deactivates: one processing run as a host's engine makes it.
+inline void whileProcessing (Instance& instance, uint32_t maxFrames, const std::function<void()>& job)
+{
+    ASSERT_TRUE (instance.activate (48000.0, 1, maxFrames));
+    instance.onAudioThread ([&] {
+        ASSERT_TRUE (instance.plugin->start_processing (instance.plugin));
+        job();
+        instance.plugin->stop_processing (instance.plugin);
+    });
+    instance.deactivate();
 }
 
 inline std::vector<TimedValue> atStart (const Values& values)

@@ -58,25 +58,19 @@ TEST (ClapLifecycle, StartsAndStopsWithinOneActivation)
 TEST (ClapLifecycle, EmptyBlocks)
 {
     VANTREL_NEW_INSTANCE (instance);
-    ASSERT_TRUE (instance.activate (48000.0, 1, 512));
-    instance.onAudioThread (
-        [&]
-        {
-            ASSERT_TRUE (instance.plugin->start_processing (instance.plugin));
-            Stereo audio (16, 0.5f);
-            float* io[] = { audio.left.data(), audio.right.data() };
-            EXPECT_NE (processBlock (instance.plugin, io, io, 0, {}), CLAP_PROCESS_ERROR);
-            // An empty block may come with no channel pointers at all.
-            processBlock (instance.plugin, nullptr, nullptr, 0, {});
-            // Events with no audio to go with them.
-            InputEvents events { parameterValue (Param::level, 7.0) };
-            processBlock (instance.plugin, nullptr, nullptr, 0, events);
-            EXPECT_EQ (audio.left, std::vector<float> (16, 0.5f));
-            EXPECT_NE (processBlock (instance.plugin, io, io, 16, {}), CLAP_PROCESS_ERROR);
-            EXPECT_LT (peakOf (audio), 16.0f);
-            instance.plugin->stop_processing (instance.plugin);
-        });
-    instance.deactivate();
+    whileProcessing (instance, 512, [&] {
+        Stereo audio (16, 0.5f);
+        float* io[] = { audio.left.data(), audio.right.data() };
+        EXPECT_NE (processBlock (instance.plugin, io, io, 0, {}), CLAP_PROCESS_ERROR);
+        // An empty block may come with no channel pointers at all.
+        processBlock (instance.plugin, nullptr, nullptr, 0, {});
+        // Events with no audio to go with them.
+        InputEvents events { parameterValue (Param::level, 7.0) };
+        processBlock (instance.plugin, nullptr, nullptr, 0, events);
+        EXPECT_EQ (audio.left, std::vector<float> (16, 0.5f));
+        EXPECT_NE (processBlock (instance.plugin, io, io, 16, {}), CLAP_PROCESS_ERROR);
+        EXPECT_LT (peakOf (audio), 16.0f);
+    });
 }
 
 TEST (ClapLifecycle, ProcessBeforeStartProcessingIsRefused)
@@ -102,27 +96,21 @@ TEST (ClapLifecycle, ProcessBeforeStartProcessingIsRefused)
 TEST (ClapLifecycle, BlockLongerThanPromisedDoesNotOverrun)
 {
     VANTREL_NEW_INSTANCE (instance);
-    ASSERT_TRUE (instance.activate (48000.0, 1, 256));
-    instance.onAudioThread (
-        [&]
+    whileProcessing (instance, 256, [&] {
+        for (const uint32_t frames : { 257u, 4096u, 100000u })
         {
-            ASSERT_TRUE (instance.plugin->start_processing (instance.plugin));
-            for (const uint32_t frames : { 257u, 4096u, 100000u })
-            {
-                const auto input = testPhrase (frames);
-                Stereo output (frames);
-                float* in[] = { const_cast<float*> (input.left.data()), const_cast<float*> (input.right.data()) };
-                float* out[] = { output.left.data(), output.right.data() };
-                processBlock (instance.plugin, in, out, frames, {});
-                EXPECT_LT (peakOf (output), 16.0f) << frames;
-            }
-            auto audio = testPhrase (256);
-            float* io[] = { audio.left.data(), audio.right.data() };
-            EXPECT_NE (processBlock (instance.plugin, io, io, 256, {}), CLAP_PROCESS_ERROR);
-            EXPECT_LT (peakOf (audio), 16.0f);
-            instance.plugin->stop_processing (instance.plugin);
-        });
-    instance.deactivate();
+            const auto input = testPhrase (frames);
+            Stereo output (frames);
+            float* in[] = { const_cast<float*> (input.left.data()), const_cast<float*> (input.right.data()) };
+            float* out[] = { output.left.data(), output.right.data() };
+            processBlock (instance.plugin, in, out, frames, {});
+            EXPECT_LT (peakOf (output), 16.0f) << frames;
+        }
+        auto audio = testPhrase (256);
+        float* io[] = { audio.left.data(), audio.right.data() };
+        EXPECT_NE (processBlock (instance.plugin, io, io, 256, {}), CLAP_PROCESS_ERROR);
+        EXPECT_LT (peakOf (audio), 16.0f);
+    });
 }
 
 // Events past the end of the block come from faulty hosts: none may crash,
@@ -130,19 +118,13 @@ TEST (ClapLifecycle, BlockLongerThanPromisedDoesNotOverrun)
 TEST (ClapLifecycle, FaultyEventTimesAreSurvived)
 {
     VANTREL_NEW_INSTANCE (instance);
-    ASSERT_TRUE (instance.activate (48000.0, 1, 256));
-    instance.onAudioThread (
-        [&]
-        {
-            ASSERT_TRUE (instance.plugin->start_processing (instance.plugin));
-            auto audio = testPhrase (256);
-            float* io[] = { audio.left.data(), audio.right.data() };
-            InputEvents late { parameterValue (Param::level, 2.0, 100000), parameterValue (Param::type, 1.0, 256) };
-            processBlock (instance.plugin, io, io, 256, late);
-            EXPECT_LT (peakOf (audio), 16.0f);
-            instance.plugin->stop_processing (instance.plugin);
-        });
-    instance.deactivate();
+    whileProcessing (instance, 256, [&] {
+        auto audio = testPhrase (256);
+        float* io[] = { audio.left.data(), audio.right.data() };
+        InputEvents late { parameterValue (Param::level, 2.0, 100000), parameterValue (Param::type, 1.0, 256) };
+        processBlock (instance.plugin, io, io, 256, late);
+        EXPECT_LT (peakOf (audio), 16.0f);
+    });
     EXPECT_TRUE (allInRange (valuesOf (instance)));
     EXPECT_TRUE (processesFiniteAndBounded (instance));
 }
