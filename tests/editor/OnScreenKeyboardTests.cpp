@@ -35,6 +35,20 @@ protected:
         PresetFolderTest::TearDown();
     }
 
+    // Gives the component the keys and waits until it holds them: on a busy machine the window
+    // system's own focus events can arrive in between and move the focus first.
+    void focus (juce::Component& component)
+    {
+        for (int i = 0; i < 40; ++i)
+        {
+            component.grabKeyboardFocus();
+            MessagePump::run (50);
+            if (component.hasKeyboardFocus (false))
+                return;
+        }
+        FAIL() << component.getName() << " never took the keyboard focus";
+    }
+
     void type (const juce::KeyPress& key)
     {
         auto* peer = editor->getPeer();
@@ -47,18 +61,15 @@ protected:
 TEST_F (OnScreen, TabAndArrowsDriveTheFocusedControlAndTheRingFollows)
 {
     // Clicked into (the editor takes the keys), Tab starts at the panel's first control.
-    editor->grabKeyboardFocus();
-    MessagePump::run (100);
+    focus (*editor);
     type (juce::KeyPress (juce::KeyPress::tabKey));
     EXPECT_TRUE (child<juce::Component> (*editor, "fileButton_").hasKeyboardFocus (false));
-    editor->grabKeyboardFocus();
-    MessagePump::run (100);
+    focus (*editor);
     type (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0));
     EXPECT_TRUE (child<juce::Component> (*editor, "aboutShowButton_").hasKeyboardFocus (false));
 
     auto& knob = child<juce::Slider> (*editor, "compKnob_");
-    knob.grabKeyboardFocus();
-    MessagePump::run (100);
+    focus (knob);
     ASSERT_TRUE (knob.hasKeyboardFocus (false));
     EXPECT_EQ (editor->getFocusRing().getTarget(), &knob);
     EXPECT_TRUE (editor->getFocusRing().isVisible());
@@ -67,7 +78,7 @@ TEST_F (OnScreen, TabAndArrowsDriveTheFocusedControlAndTheRingFollows)
     type (juce::KeyPress (juce::KeyPress::pageUpKey));
     EXPECT_NEAR (processor.getParameter (ParameterTable::compressor), before + 0.1f, 1.0e-5);
 
-    knob.grabKeyboardFocus();
+    focus (knob);
     type (juce::KeyPress (juce::KeyPress::tabKey));
     auto& release = child<juce::Component> (*editor, "releaseKnob_");
     EXPECT_TRUE (release.hasKeyboardFocus (false))
